@@ -1,0 +1,86 @@
+// The LZ codec: LZW with 8-bit roots and variable code width, one independent block per
+// call.
+//
+// Block format: byte 0 is the root width (8). Codes follow, packed least-significant bit
+// first (byte k holds bits 8k..8k+7, low bit first; the last byte is padded with zeros).
+// Codes 0..255 are bytes, 256 is CLEAR, 257 is END, new strings take 258, 259, ... Codes
+// are 9 bits wide at the start and after each CLEAR, growing to at most 12 bits; when
+// code 4095 has been assigned the encoder emits CLEAR and starts a fresh dictionary.
+#pragma once
+
+#include <cstdint>
+
+#include "TAVBlockCoder.h"
+
+class TAVLZEncoder final : public TAVBlockEncoder {
+public:
+    static TAVLZEncoder* Create();
+
+    void Releasei() override;
+    int Reset() override;
+    // Resets and encodes; -1 without an output buffer or when the output would exceed
+    // the capacity (MaxEncodedSize(length) bytes always suffice).
+    int EncodeDataBlock(unsigned char* in, int length, int flags) override;
+    void SetOutputBuffer(unsigned char* out, int capacity) override;
+
+    // Worst-case size of the encoded block for `length` input bytes: every byte a
+    // 12-bit code, plus the CLEAR pairs, END and the root byte.
+    static int MaxEncodedSize(int length);
+
+    static constexpr int ROOT_WIDTH = 8;
+    static constexpr int MAX_WIDTH = 12;
+    static constexpr int TABLE_SIZE = 4096;
+    static constexpr uint16_t NO_CODE = 0xFFFF;
+
+private:
+    TAVLZEncoder() = default;
+    ~TAVLZEncoder() = default;
+
+    void StartDictionary();
+    // Appends `code` with the current width; false once the output is full.
+    bool Emit(int code);
+    bool FlushBits();
+
+    unsigned char* out = nullptr;
+    int capacity = 0;
+    int rootWidth = ROOT_WIDTH;
+    int width = 0;
+    int limit = 0;
+    int nextCode = 0;
+    int outPos = 0;
+    uint32_t bitBuffer = 0;  // pending bits, low bits first
+    int bitCount = 0;
+    int prefix = NO_CODE;
+    // The dictionary as a trie: first child and next sibling of each code, and the byte
+    // that extends its parent's string.
+    uint16_t firstChild[TABLE_SIZE];
+    uint16_t nextSibling[TABLE_SIZE];
+    uint8_t suffix[TABLE_SIZE];
+};
+
+class TAVLZDecoder final : public TAVBlockDecoder {
+public:
+    static TAVLZDecoder* Create();
+
+    void Releasei() override;
+    int Reset() override;
+    // Decodes up to the END code (bytes after it are ignored). -1 without an output
+    // buffer, when the block ends before END, holds an undefined code, would grow the
+    // dictionary past 4096 codes, or decodes to more than the capacity.
+    int DecodeDataBlock(unsigned char* in, int length, int flags) override;
+    void SetOutputBuffer(unsigned char* out, int capacity) override;
+
+    static constexpr int TABLE_SIZE = 4096;
+
+private:
+    TAVLZDecoder() = default;
+    ~TAVLZDecoder() = default;
+
+    unsigned char* out = nullptr;
+    int capacity = 0;
+    // Every string of the dictionary has already been written to the output once, so a
+    // code is kept as the position and length of that earlier occurrence; decoding a
+    // code copies it from there.
+    int32_t stringPos[TABLE_SIZE];
+    int32_t stringLen[TABLE_SIZE];
+};
