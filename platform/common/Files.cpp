@@ -154,7 +154,7 @@ std::vector<DirEntry> FindFiles(std::u16string_view pattern)
     std::u16string_view folderPart = cut == std::u16string_view::npos ? u"" : pattern.substr(0, cut + 1);
     std::u16string mask(cut == std::u16string_view::npos ? pattern : pattern.substr(cut + 1));
     // "*.*" names every entry, also those without a dot, as on the original device.
-    if (mask == u"*.*") mask = u"*";
+    if (mask == u"*.*") mask.resize(1);  // keeps the leading "*"
 
     std::string folder = folderPart.empty() ? (g_deviceRoot.empty() ? "." : g_deviceRoot)
                                             : HostPath(folderPart);
