@@ -3,22 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "ImageStreamIO.h"
 #include "StreamBounds.h"
 #include "TAVImage.h"
 #include "TAVRLEImage.h"
 #include "TAVStream.h"
 
 namespace {
-
-bool ReadExactly(TAVStream* s, void* buf, int n)
-{
-    return s->Read(buf, 1, n) == n;
-}
-
-bool WriteAll(TAVStream* s, const void* buf, int n)
-{
-    return n == 0 || s->Write(const_cast<void*>(buf), 1, n) == n;
-}
 
 // A new empty glyph image of a stored type; null for an unknown type.
 TAVImage* CreateGlyphImage(int32_t type)
@@ -110,9 +101,9 @@ int TAVSimpleFont::SaveDataToStream(TAVStream* s)
     if (!glyphImage) return -1;
     const int32_t header[4] = {firstChar, numChars, maxWidth, maxHeight};
     const int32_t type = glyphImage->subType;
-    if (!WriteAll(s, header, int(sizeof header)) ||
-        !WriteAll(s, glyphs.Data(), numChars * int(sizeof(TAVFTSMChar))) ||
-        !WriteAll(s, &type, int(sizeof type)))
+    if (!tavimage::WriteBytes(s, header, int(sizeof header)) ||
+        !tavimage::WriteBytes(s, glyphs.Data(), numChars * int(sizeof(TAVFTSMChar))) ||
+        !tavimage::WriteBytes(s, &type, int(sizeof type)))
         return -1;
     return glyphImage->SaveDataToStream(s) < 0 ? -1 : 0;
 }
@@ -126,17 +117,17 @@ int TAVSimpleFont::LoadDataFromStream(TAVStream* s)
     };
 
     int32_t header[4];
-    if (!ReadExactly(s, header, int(sizeof header))) return fail();
+    if (!tavimage::ReadBytes(s, header, int(sizeof header))) return fail();
     const int32_t count = header[1];
     if (count < 0 || count > TAVStreamBytesLeft(s) / int(sizeof(TAVFTSMChar))) return fail();
 
     glyphs.SetSize(count);
     if (count > 0 && !glyphs.Data()) return fail();
-    if (!ReadExactly(s, glyphs.Data(), count * int(sizeof(TAVFTSMChar)))) return fail();
+    if (!tavimage::ReadBytes(s, glyphs.Data(), count * int(sizeof(TAVFTSMChar)))) return fail();
 
     // The image's length is not stored: an unknown type ends the load without an image.
     int32_t type = 0;
-    if (!ReadExactly(s, &type, int(sizeof type))) return fail();
+    if (!tavimage::ReadBytes(s, &type, int(sizeof type))) return fail();
     TAVImage* image = CreateGlyphImage(type);
     if (!image) return fail();
     if (image->LoadDataFromStream(s) < 0) {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ImageStreamIO.h"
+#include "StreamBounds.h"
 #include "TAVDataCodec.h"
 #include "TAVMem.h"
 #include "TAVPalette.h"
@@ -45,11 +47,6 @@ struct Held {
     }
     T* operator->() const { return p; }
 };
-
-bool ReadExactly(TAVStream* s, void* buf, int n)
-{
-    return s->Read(buf, 1, n) == n;
-}
 
 // Encodes the pixels of src (already in the run format) into `block`, a pixel being
 // opaque when opaque(y, x, value) says so. Returns the size, 0 on a failed allocation.
@@ -125,7 +122,7 @@ void TAVRLEImage::AdoptRuns(void* block, unsigned char* start, int32_t size)
 int TAVRLEImage::SaveDataToStream(TAVStream* s)
 {
     int32_t header[5] = {width, height, format, int32_t(key), dataSize};
-    if (s->Write(header, 1, int(sizeof header)) != int(sizeof header)) return -1;
+    if (!tavimage::WriteBytes(s, header, int(sizeof header))) return -1;
     if (TAVDataEncoder::EncodeDataToStream(s, TAVCODEC_LZ, data, dataSize) != 0) return -1;
     return 1;
 }
@@ -142,7 +139,7 @@ int TAVRLEImage::LoadDataFromStream(TAVStream* s)
     };
 
     int32_t header[5];
-    if (!ReadExactly(s, header, int(sizeof header))) return fail();
+    if (!tavimage::ReadBytes(s, header, int(sizeof header))) return fail();
     const int32_t w = header[0], h = header[1], fmt = header[2], size = header[4];
     const int pixelBytes = tavrle::PixelBytesOf(fmt);
 
@@ -152,13 +149,12 @@ int TAVRLEImage::LoadDataFromStream(TAVStream* s)
         if (w != 0 || h != 0 || size != 0) return fail();
     } else {
         if (!TAVImage::SizeInBounds(w, h, pixelBytes) || size < 0 ||
-            uint64_t(size) > tavrle::MaxRunDataBytes(w, h, pixelBytes))
+            uint64_t(size) > tavrle::MaxRunDataBytes(w, h, pixelBytes) ||
+            tavimage::MinEncodedBytes(size) > TAVStreamBytesLeft(s))
             return fail();
         if (!block.Allocate(uint32_t(size))) return fail();
-        // Zeroed first: a coded stream that ends early must not leave bytes undefined.
-        std::memset(block.start, 0, size_t(size));
     }
-    if (TAVDataDecoder::DecodeDataFromStream(s, block.start, size) != 0) return fail();
+    if (!tavimage::DecodeExactly(s, block.start, size)) return fail();
     if (pixelBytes && !tavrle::CheckRunData(block.start, uint32_t(size), w, h, pixelBytes))
         return fail();
 
