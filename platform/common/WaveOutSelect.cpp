@@ -1,0 +1,65 @@
+// Backend selection and the volume shared by every output.
+#include <atomic>
+
+#include "WaveOutBackends.h"
+#include "WaveOutQueue.h"
+
+namespace tavplat {
+
+namespace {
+std::atomic<WaveOutBackend> g_backend{WaveOutBackend::Headless};
+std::atomic<uint32_t> g_volume{0xFFFFFFFFu};
+}  // namespace
+
+bool IsPlayableWaveFormat(const WaveFormat& f)
+{
+    return f.formatTag == WAVE_FORMAT_PCM && f.bitsPerSample == 16 &&
+           (f.channels == 1 || f.channels == 2) && f.samplesPerSec >= 1000 &&
+           f.samplesPerSec <= 192000 && f.blockAlign == f.channels * 2 &&
+           f.avgBytesPerSec == f.samplesPerSec * f.blockAlign;
+}
+
+void SelectWaveOutBackend(WaveOutBackend backend, const std::string& capturePath)
+{
+    g_backend = backend;
+    headless_audio::SetCapture(backend == WaveOutBackend::Headless ? capturePath : std::string());
+}
+
+WaveOutBackend GetWaveOutBackend()
+{
+    return g_backend;
+}
+
+bool WaveOut::Query(const WaveFormat& format)
+{
+    if (!IsPlayableWaveFormat(format)) return false;
+    return g_backend == WaveOutBackend::Sdl ? sdl_audio::Query(format)
+                                            : headless_audio::Query(format);
+}
+
+WaveOut* WaveOut::Open(const WaveFormat& format)
+{
+    if (!IsPlayableWaveFormat(format)) return nullptr;
+    return g_backend == WaveOutBackend::Sdl ? sdl_audio::Open(format)
+                                            : headless_audio::Open(format);
+}
+
+int WaveOut::SetVolume(uint32_t volume)
+{
+    g_volume = volume;
+    return WAVE_OK;
+}
+
+int WaveOut::GetVolume(uint32_t* volume)
+{
+    if (!volume) return WAVE_INVALID;
+    *volume = g_volume;
+    return WAVE_OK;
+}
+
+uint32_t CurrentWaveVolume()
+{
+    return g_volume;
+}
+
+}  // namespace tavplat
