@@ -1,0 +1,173 @@
+#include "PackageDirectory.h"
+
+#include "TAVTextUtil.h"
+
+namespace {
+
+// Smallest folder record: an empty name and three words.
+constexpr int64_t MIN_FOLDER_RECORD = 16;
+constexpr int ENTRY_BYTES = int(sizeof(TAVPKFileEntry));
+
+}  // namespace
+
+bool PackageDirectory::Open(TAVStream* pkg)
+{
+    stream = pkg;
+    streamPos = -1;
+    pkg->Seek(0, TAVStream::SEEK_FROM_END);
+    size = pkg->Tell();
+    if (size < 4) return false;
+    // Every step of a walk reads at least four bytes that no other step of a sound
+    // directory reads, so a walk needing more steps than that is going round in circles.
+    stepsLeft = size / 4 + 1;
+
+    int32_t dirOffset = 0;
+    if (!ReadAt(size - 4, &dirOffset, 4)) return false;
+    rootPos = dirOffset;
+    return Fits(rootPos, MIN_FOLDER_RECORD);
+}
+
+PackageDirectory::Step PackageDirectory::ReadFirstChild(const Folder& parent, Folder& child)
+{
+    if (!parent.hasChild) return Step::End;
+    return ReadFolder(parent.childPos, child) ? Step::Found : Step::Corrupt;
+}
+
+PackageDirectory::Step PackageDirectory::ReadNextSibling(const Folder& folder, Folder& next)
+{
+    int64_t pos = folder.nextFlagPos;
+    int32_t hasNext = 0;
+    if (!Spend() || !ReadInt(pos, hasNext)) return Step::Corrupt;
+    if (hasNext == 0) return Step::End;
+    return ReadFolder(pos, next) ? Step::Found : Step::Corrupt;
+}
+
+PackageDirectory::Step PackageDirectory::ReadFileItem(int64_t& itemPos, File& file)
+{
+    int32_t more = 0;
+    if (!Spend() || !ReadInt(itemPos, more)) return Step::Corrupt;
+    if (more == 0) return Step::End;
+    if (!ReadName(itemPos, file.name) || !ReadAt(itemPos, &file.entry, ENTRY_BYTES)) return Step::Corrupt;
+    itemPos += ENTRY_BYTES;
+    return Step::Found;
+}
+
+bool PackageDirectory::EntryInside(const TAVPKFileEntry& e) const
+{
+    if (e.offset < 0 || e.size < 0) return false;
+    bool stored = e.type == TAVPKFileEntry::TYPE_STORED || e.type == TAVPKFileEntry::TYPE_MEMORY;
+    return Fits(e.offset, stored ? e.size : 4);
+}
+
+bool PackageDirectory::ReadFolder(int64_t pos, Folder& f)
+{
+    if (!Spend()) return false;
+    f.pos = pos;
+    int32_t filesRel = 0, nextRel = 0, hasChild = 0;
+    if (!ReadName(pos, f.name) || !ReadInt(pos, filesRel) || !ReadInt(pos, nextRel) || !ReadInt(pos, hasChild))
+        return false;
+    // The targets are checked when they are followed.
+    f.hasChild = hasChild != 0;
+    f.childPos = pos;
+    f.filesPos = pos + filesRel;
+    f.nextFlagPos = pos + nextRel;
+    return true;
+}
+
+bool PackageDirectory::Spend()
+{
+    if (stepsLeft <= 0) return false;
+    --stepsLeft;
+    return true;
+}
+
+bool PackageDirectory::ReadAt(int64_t pos, void* buf, int n)
+{
+    if (!Fits(pos, n)) return false;
+    if (streamPos != pos) stream->Seek(int(pos), TAVStream::SEEK_FROM_START);
+    // Single-byte items: every stream family then reports the bytes it delivered.
+    if (stream->Read(buf, 1, n) != n) {
+        streamPos = -1;
+        return false;
+    }
+    streamPos = pos + n;
+    return true;
+}
+
+bool PackageDirectory::ReadInt(int64_t& pos, int32_t& v)
+{
+    if (!ReadAt(pos, &v, 4)) return false;
+    pos += 4;
+    return true;
+}
+
+bool PackageDirectory::ReadName(int64_t& pos, std::string& name)
+{
+    int32_t length = 0;
+    if (!ReadInt(pos, length)) return false;
+    name.clear();
+    if (length <= 0) return true;
+    // The characters and their zero byte must be inside the package before anything is
+    // allocated for them.
+    if (!Fits(pos, int64_t(length) + 1)) return false;
+    name.resize(size_t(length));
+    if (!ReadAt(pos, name.data(), length)) return false;
+    pos += int64_t(length) + 1;
+    // A zero byte ends the name, as it ends the loaded string.
+    name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
+    return true;
+}
+
+bool PackageNameEquals(const std::string& stored, const wchar* wanted)
+{
+    size_t i = 0;
+    for (; i < stored.size(); ++i) {
+        if (wanted[i] == 0) return false;
+        wchar unit = wchar(static_cast<signed char>(stored[i]));
+        if (TAVTextUtil::ToUpper(unit) != TAVTextUtil::ToUpper(wanted[i])) return false;
+    }
+    return wanted[i] == 0;
+}
+
+bool ListPackage(TAVStream* pkg, std::vector<PackageItem>& items)
+{
+    using Folder = PackageDirectory::Folder;
+    using Step = PackageDirectory::Step;
+    PackageDirectory dir;
+    Folder root;
+    if (!dir.Open(pkg) || !dir.ReadRoot(root)) return false;
+
+    struct Pending {
+        Folder folder;
+        std::string path;
+        int depth;
+    };
+    std::vector<Pending> pending;
+
+    // Lists a folder's files and queues its sub-folders, the first on top.
+    auto expand = [&](const Folder& folder, const std::string& prefix, int depth) {
+        int64_t itemPos = folder.filesPos;
+        PackageDirectory::File file;
+        Step step;
+        while ((step = dir.ReadFileItem(itemPos, file)) == Step::Found)
+            items.push_back({prefix + file.name, depth, false, file.entry});
+        if (step == Step::Corrupt) return false;
+
+        std::vector<Folder> children;
+        Folder child;
+        for (step = dir.ReadFirstChild(folder, child); step == Step::Found; step = dir.ReadNextSibling(child, child))
+            children.push_back(child);
+        if (step == Step::Corrupt) return false;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back({*it, prefix + it->name, depth});
+        return true;
+    };
+
+    if (!expand(root, "", 0)) return false;
+    while (!pending.empty()) {
+        Pending next = std::move(pending.back());
+        pending.pop_back();
+        items.push_back({next.path, next.depth, true, {}});
+        if (!expand(next.folder, next.path + "\\", next.depth + 1)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,79 @@
+// Bounds-checked reading of a package directory, shared by the entry lookup and by the
+// tools that list a whole package.
+//
+// Package files come from users and games, so nothing read from the directory is trusted:
+// every position is checked against the package size before it is read, names are only
+// read when the package holds their bytes, and each walk has a budget of steps so that a
+// directory whose links form a loop (or a web that reaches the same records many times)
+// ends in an error instead of running forever.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TAVPackage.h"
+
+class PackageDirectory {
+public:
+    struct Folder {
+        int64_t pos = 0;          // where the record starts
+        std::string name;         // 8-bit name as stored (up to its first zero byte)
+        bool hasChild = false;
+        int64_t childPos = 0;     // E: the first child record, when hasChild
+        int64_t filesPos = 0;     // E + filesRel: the file list
+        int64_t nextFlagPos = 0;  // E + nextRel: the hasNext word
+    };
+    struct File {
+        std::string name;
+        TAVPKFileEntry entry{};
+    };
+    enum class Step { Found, End, Corrupt };
+
+    // Reads the package size and the root record's position. False when the stream is
+    // too small or the position lies outside it.
+    bool Open(TAVStream* pkg);
+    int64_t PackageSize() const { return size; }
+
+    bool ReadRoot(Folder& root) { return ReadFolder(rootPos, root); }
+    // The first child of `parent`: End when it has none.
+    Step ReadFirstChild(const Folder& parent, Folder& child);
+    // The sibling after `folder`: End at the end of the chain. `next` may be `folder`.
+    Step ReadNextSibling(const Folder& folder, Folder& next);
+    // Reads the file-list item at `itemPos` and moves `itemPos` past it: End at the
+    // list's terminating zero.
+    Step ReadFileItem(int64_t& itemPos, File& file);
+
+    // True when the bytes a stream over `e` would serve lie inside the package: the whole
+    // content for stored entries, the method word for compressed ones.
+    bool EntryInside(const TAVPKFileEntry& e) const;
+
+private:
+    bool ReadFolder(int64_t pos, Folder& f);
+    bool Spend();  // one step of the walk's budget
+    bool Fits(int64_t pos, int64_t n) const { return pos >= 0 && n >= 0 && pos <= size - n; }
+    bool ReadAt(int64_t pos, void* buf, int n);
+    bool ReadInt(int64_t& pos, int32_t& v);
+    bool ReadName(int64_t& pos, std::string& name);
+
+    TAVStream* stream = nullptr;
+    int64_t size = 0;
+    int64_t rootPos = 0;
+    int64_t streamPos = -1;  // where the stream stands, to skip needless seeks
+    int64_t stepsLeft = 0;
+};
+
+// Case-insensitive (ASCII) comparison of a stored 8-bit name with a wanted name. Stored
+// bytes are widened with sign extension, as the string loader widens them.
+bool PackageNameEquals(const std::string& stored, const wchar* wanted);
+
+// Every folder and file of a package in directory order: a folder, its files, then its
+// sub-folders. Paths join the names with "\"; the root folder is not listed.
+struct PackageItem {
+    std::string path;
+    int depth = 0;  // 0 for items of the root folder
+    bool folder = false;
+    TAVPKFileEntry entry{};  // files only
+};
+// False when the directory is corrupt; `items` then holds what was read before.
+bool ListPackage(TAVStream* pkg, std::vector<PackageItem>& items);
