@@ -10,7 +10,7 @@ namespace {
 
 std::vector<uint8_t> Ramp(int n)
 {
-    std::vector<uint8_t> v(size_t(n));
+    std::vector<uint8_t> v(static_cast<size_t>(n));
     std::iota(v.begin(), v.end(), uint8_t(1));
     return v;
 }
