@@ -438,8 +438,9 @@ void Convert(Sink& sink, const FieldSpec& spec, Arguments& args)
         break;
     case u's':
     case u'S': {
+        // A null pointer is written as "(null)" by both conversions, never upper-cased.
         const wchar* s = va_arg(args.list, const wchar*);
-        Convention::String(sink, spec, s ? s : u"(null)", spec.conversion == u'S');
+        Convention::String(sink, spec, s ? s : u"(null)", s && spec.conversion == u'S');
         break;
     }
     case u'c':
