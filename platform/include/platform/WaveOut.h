@@ -86,9 +86,9 @@ public:
     virtual int Close() = 0;
 
     // Output volume: low word left, high word right, 0xFFFF full. One volume for the
-    // sound output as a whole, kept across opens.
-    int SetVolume(uint32_t volume);
-    int GetVolume(uint32_t* volume);
+    // sound output as a whole (open or not), kept across opens and backends.
+    static int SetVolume(uint32_t volume);
+    static int GetVolume(uint32_t* volume);
 
 protected:
     WaveOut() = default;
