@@ -1,0 +1,110 @@
+#include "PackageAccess.h"
+
+#include "StreamBounds.h"
+#include "TAVCmpPkFile.h"
+#include "TAVDataCodec.h"
+#include "platform/Utf.h"
+
+namespace tavpak {
+
+StreamPtr OpenForReading(std::string_view path)
+{
+    std::u16string wide = tavplat::FromUtf8(path);
+    return StreamPtr(TAVStream::CreateStream(wide.c_str(), TAVStream::MODE_READ));
+}
+
+StreamPtr CreateForWriting(const std::filesystem::path& hostPath)
+{
+    // An absolute path is taken as a host path as it stands, whatever the device set-up.
+    std::error_code ec;
+    std::u16string wide = tavplat::FromUtf8(std::filesystem::absolute(hostPath, ec).string());
+    return StreamPtr(TAVStream::CreateSimpleStream(wide.c_str(), TAVStream::MODE_WRITE));
+}
+
+std::u16string EntryAddress(std::string_view package, std::string_view entryPath)
+{
+    std::u16string address = tavplat::FromUtf8(package);
+    address += u'@';
+    for (char c : entryPath) address += char16_t(static_cast<signed char>(c));
+    return address;
+}
+
+std::vector<unsigned char> ReadAll(TAVStream* s)
+{
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    // Single-byte items: every stream family reports the bytes it delivered.
+    for (int n; (n = s->Read(chunk, 1, int(sizeof(chunk)))) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    return bytes;
+}
+
+std::optional<std::vector<unsigned char>> ReadEntry(TAVStream* pkg, const TAVPKFileEntry& e)
+{
+    if (e.type != TAVPKFileEntry::TYPE_STORED && e.type != TAVPKFileEntry::TYPE_MEMORY) {
+        // Decodes from the borrowed package stream, which stays open.
+        TAVPKFileEntry entry = e;
+        StreamPtr decoded(TAVCmpPkFile::CreateFile(pkg, entry, TAVStream::MODE_READ));
+        if (!decoded) return std::nullopt;
+        return ReadAll(decoded.get());
+    }
+    if (e.offset < 0 || e.size < 0) return std::nullopt;
+    pkg->Seek(e.offset, TAVStream::SEEK_FROM_START);
+    if (pkg->Tell() != e.offset || TAVStreamBytesLeft(pkg) < e.size) return std::nullopt;
+    std::vector<unsigned char> bytes(size_t(e.size));
+    if (e.size > 0 && pkg->Read(bytes.data(), 1, e.size) != e.size) return std::nullopt;
+    return bytes;
+}
+
+std::string Printable(std::string_view name)
+{
+    std::string shown(name);
+    for (char& c : shown)
+        if (c < 0x20 || c > 0x7E) c = '?';
+    return shown;
+}
+
+std::optional<PackedForm> MeasurePacked(TAVStream* pkg, const TAVPKFileEntry& e)
+{
+    if (e.offset < 0) return std::nullopt;
+    pkg->Seek(e.offset, TAVStream::SEEK_FROM_START);
+    if (pkg->Tell() != e.offset) return std::nullopt;
+    int64_t left = TAVStreamBytesLeft(pkg);
+    auto readWord = [&](int32_t& v) {
+        if (left < 4 || pkg->Read(&v, 1, 4) != 4) return false;
+        left -= 4;
+        return true;
+    };
+    PackedForm form;
+    int32_t method = 0;
+    if (!readWord(method) || method < TAVCODEC_RAW || method > TAVCODEC_DEFLATE_BEST) return std::nullopt;
+    form.method = method;
+    if (method == TAVCODEC_RAW) {
+        if (e.size > left) return std::nullopt;
+        form.bytes = 4 + int64_t(e.size);
+        return form;
+    }
+    form.bytes = 4;
+    for (int32_t n = 0;;) {
+        if (!readWord(n) || n < 0 || n > left) return std::nullopt;
+        form.bytes += 4 + int64_t(n);
+        if (n == 0) return form;
+        pkg->Seek(n, TAVStream::SEEK_FROM_CURRENT);
+        left -= n;
+    }
+}
+
+std::string StorageName(const TAVPKFileEntry& e, const std::optional<PackedForm>& packed)
+{
+    if (e.type == TAVPKFileEntry::TYPE_STORED) return "stored";
+    if (e.type == TAVPKFileEntry::TYPE_MEMORY) return "memory";
+    if (!packed) return "corrupt";
+    switch (packed->method) {
+    case TAVCODEC_RAW: return "raw";
+    case TAVCODEC_LZ: return "lz";
+    case TAVCODEC_DEFLATE: return "deflate6";
+    case TAVCODEC_DEFLATE_FAST: return "deflate2";
+    default: return "deflate9";
+    }
+}
+
+}  // namespace tavpak
