@@ -128,7 +128,13 @@ int TAVLZEncoder::EncodeDataBlock(unsigned char* in, int length, int)
     }
 
     // A block may end right after a CLEAR, with no pending string to emit.
-    if (prefix != NO_CODE && !Emit(prefix)) return -1;
+    if (prefix != NO_CODE) {
+        if (!Emit(prefix)) return -1;
+        // The decoder adds a string for this last code too (one code behind the
+        // encoder). When that string takes the last code of the current width, the
+        // decoder reads END one bit wider, so END is written at that width.
+        if (nextCode == limit && width < MAX_WIDTH) ++width;
+    }
     if (!Emit(END_CODE) || !FlushBits()) return -1;
     return outPos;
 }
@@ -174,8 +180,12 @@ int TAVLZDecoder::DecodeDataBlock(unsigned char* in, int length, int)
     int pos = 0;
 
     for (;;) {
+        bool exhausted = false;
         while (bitCount < width) {
-            if (src == srcEnd) return -1;  // the block ends without END
+            if (src == srcEnd) {
+                exhausted = true;
+                break;
+            }
             bits |= uint32_t(*src++) << bitCount;
             bitCount += 8;
         }
@@ -184,6 +194,10 @@ int TAVLZDecoder::DecodeDataBlock(unsigned char* in, int length, int)
         bitCount -= width;
 
         if (code == END_CODE) return pos;
+        // Bits missing at the end of the block read as zeros, but only to complete END:
+        // encoders that write END at the narrower width, right when the decoder has just
+        // widened, leave it short by up to one bit.
+        if (exhausted) return -1;
         if (code == CLEAR_CODE) {
             width = START_WIDTH;
             limit = START_LIMIT;

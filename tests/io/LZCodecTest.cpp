@@ -130,6 +130,48 @@ TEST(LZCodec, RoundTripsEveryKindOfInput)
     }
 }
 
+TEST(LZCodec, EveryBlockLengthRoundTrips)
+{
+    // Covers blocks ending just as the decoder's last string takes code 511, 1023 or
+    // 2047, after which it reads END one bit wider than the codes before it.
+    Bytes data = codectest::RandomBytes(3200, 4);
+    Encoder enc(TAVLZEncoder::Create());
+    Decoder dec(TAVLZDecoder::Create());
+    Bytes block(size_t(TAVLZEncoder::MaxEncodedSize(int(data.size()))));
+    Bytes out(data.size());
+    enc->SetOutputBuffer(block.data(), int(block.size()));
+    dec->SetOutputBuffer(out.data(), int(out.size()));
+    for (int length = 1; length <= int(data.size()); ++length) {
+        int n = enc->EncodeDataBlock(data.data(), length, 3);
+        ASSERT_EQ(dec->DecodeDataBlock(block.data(), n, 3), length) << "length " << length;
+        ASSERT_TRUE(std::equal(out.begin(), out.begin() + length, data.begin())) << "length " << length;
+        // END is written at the width the decoder reads it with, padding included.
+        std::vector<int> codes = Codes(Bytes(block.begin(), block.begin() + n));
+        ASSERT_EQ(codes.back(), END) << "length " << length;
+    }
+}
+
+TEST(LZCodec, DecoderAcceptsEndAtTheWidthBeforeAWidthChange)
+{
+    // After 255 codes the decoder reads 10 bits; an END written in 9 bits is completed
+    // by zero padding, whether or not the padding is in the block.
+    std::vector<std::pair<int, int>> codes(255, {'a', 9});
+    for (int endWidth : {9, 10}) {
+        SCOPED_TRACE(endWidth);
+        auto all = codes;
+        all.push_back({END, endWidth});
+        Bytes block = Pack(all);
+        EXPECT_EQ(block.size(), endWidth == 9 ? 289u : 290u);  // 9-bit END ends on a byte boundary
+        Bytes out;
+        EXPECT_EQ(Decode(block, out, 300), 255);
+    }
+    // Padding completes only END: a data code cut short is still an error.
+    Bytes cut = Pack({{'a', 9}, {'b', 9}});
+    cut.pop_back();
+    Bytes out;
+    EXPECT_EQ(Decode(cut, out, 300), -1);
+}
+
 TEST(LZCodec, LongBlocksClearTheDictionaryWhenCode4095IsTaken)
 {
     Bytes data = codectest::RandomBytes(20480);
