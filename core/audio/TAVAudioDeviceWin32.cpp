@@ -222,7 +222,8 @@ int TAVAudioDeviceWin32::GetChannelForPlay(int priority)
 {
     int lowest = -1;
     for (int i = 0; i < channelCount; ++i) {
-        if (!channels[i]) continue;
+        // A locked channel is never taken, whatever priority the request has.
+        if (!channels[i] || channels[i]->IsLocked()) continue;
         if (channels[i]->IsIdel()) return i;
         if (lowest < 0 || channels[i]->GetPriority() < channels[lowest]->GetPriority()) lowest = i;
     }

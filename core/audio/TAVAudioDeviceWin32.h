@@ -67,8 +67,8 @@ public:
 protected:
     void CreateChannels(TAVAUDIOFORMAT* format);
     void ReleaseChannels();
-    // The first idle channel; else the one with the lowest priority (the first of
-    // equals) when that is strictly below `priority`; else -1.
+    // The first idle channel; else the unlocked one with the lowest priority (the first
+    // of equals) when that is strictly below `priority`; else -1.
     int GetChannelForPlay(int priority);
     // Mixes every channel into mixBuffer, saturates it into pcm[current], queues that
     // buffer and moves on to the other one.
