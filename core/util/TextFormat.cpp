@@ -281,7 +281,8 @@ struct CLibraryConvention {
         if (spec.space) format[f++] = ' ';
         if (spec.zero) format[f++] = '0';
         if (spec.alternate) format[f++] = '#';
-        f += std::snprintf(format + f, sizeof(format) - size_t(f), "%d", spec.width);
+        if (spec.width > 0)
+            f += std::snprintf(format + f, sizeof(format) - size_t(f), "%d", spec.width);
         if (spec.precision >= 0)
             f += std::snprintf(format + f, sizeof(format) - size_t(f), ".%d", spec.precision);
         format[f++] = char(spec.conversion);
