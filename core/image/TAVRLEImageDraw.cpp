@@ -15,12 +15,63 @@ namespace {
 using tavrle::RowEntry;
 using tavrle::RunHeader;
 
+// Copies n bytes inline. Runs are short (a few to a few dozen bytes), where a call to the
+// library copy costs more than the copy itself: whole 16-, 8-, 4- or 2-byte moves are used,
+// the last one ending exactly at the end of the run (overlapping the one before it when n
+// is not a multiple), so no byte outside the run is ever written.
+template <size_t N>
+inline void Move(uint8_t* d, const uint8_t* s)
+{
+    uint8_t v[N];
+    std::memcpy(v, s, N);
+    std::memcpy(d, v, N);
+}
+
+inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n)
+{
+    if (n >= 16) {
+        const uint8_t* lastSrc = s + n - 16;
+        uint8_t* lastDst = d + n - 16;
+        for (; s < lastSrc; s += 16, d += 16) Move<16>(d, s);
+        Move<16>(lastDst, lastSrc);
+    } else if (n >= 8) {
+        Move<8>(d, s);
+        Move<8>(d + n - 8, s + n - 8);
+    } else if (n >= 4) {
+        Move<4>(d, s);
+        Move<4>(d + n - 4, s + n - 4);
+    } else if (n >= 2) {
+        Move<2>(d, s);
+        Move<2>(d + n - 2, s + n - 2);
+    } else if (n == 1) {
+        *d = *s;
+    }
+}
+
 // Writes the run pixels as they are.
 template <typename P>
 struct CopySpan {
     using Pixel = P;
-    void operator()(P* d, const P* s, uint32_t n) const { std::memcpy(d, s, n * sizeof(P)); }
+    void operator()(P* d, const P* s, uint32_t n) const
+    {
+        CopyBytes(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s), n * sizeof(P));
+    }
 };
+
+// The 8-bit table spans work on four pixels at a time: one 32-bit load of the run pixels
+// (and of the destination, for blending) and one store of the four results, instead of
+// a load and a store per pixel; the rest of the run goes one pixel at a time.
+inline uint32_t Load4(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline void Store4(uint8_t* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
 
 // Writes row 0 of a table at each run pixel: d = table[s].
 struct RemapSpan {
@@ -31,60 +82,44 @@ struct RemapSpan {
         const uint8_t* t = table;
         uint32_t i = 0;
         for (; i + 4 <= n; i += 4) {
-            d[i] = t[s[i]];
-            d[i + 1] = t[s[i + 1]];
-            d[i + 2] = t[s[i + 2]];
-            d[i + 3] = t[s[i + 3]];
+            const uint32_t sv = Load4(s + i);
+            Store4(d + i, uint32_t(t[sv & 0xFF]) | uint32_t(t[(sv >> 8) & 0xFF]) << 8 |
+                              uint32_t(t[(sv >> 16) & 0xFF]) << 16 | uint32_t(t[sv >> 24]) << 24);
         }
         for (; i < n; ++i) d[i] = t[s[i]];
     }
 };
 
-// Mixes each run pixel with the pixel under it: d = table[d * 256 + s].
+// Mixes each run pixel with the pixel under it: d = table[d * 256 + s]. The table index
+// of a pixel is its destination byte above its source byte, so the indices of pixels 0
+// and 2 (and of 1 and 3) are formed together in the 16-bit halves of one word.
 struct BlendSpan {
     using Pixel = uint8_t;
     const uint8_t* table;
     void operator()(uint8_t* d, const uint8_t* s, uint32_t n) const
     {
+        constexpr uint32_t kEven = 0x00FF00FF;
         const uint8_t* t = table;
         uint32_t i = 0;
         for (; i + 4 <= n; i += 4) {
-            uint8_t a = t[uint32_t(d[i]) << 8 | s[i]];
-            uint8_t b = t[uint32_t(d[i + 1]) << 8 | s[i + 1]];
-            uint8_t c = t[uint32_t(d[i + 2]) << 8 | s[i + 2]];
-            uint8_t e = t[uint32_t(d[i + 3]) << 8 | s[i + 3]];
-            d[i] = a;
-            d[i + 1] = b;
-            d[i + 2] = c;
-            d[i + 3] = e;
+            const uint32_t sv = Load4(s + i), dv = Load4(d + i);
+            const uint32_t even = (sv & kEven) | (dv & kEven) << 8;   // pixels 0 and 2
+            const uint32_t odd = (sv >> 8 & kEven) | (dv & ~kEven);  // pixels 1 and 3
+            Store4(d + i, uint32_t(t[even & 0xFFFF]) | uint32_t(t[odd & 0xFFFF]) << 8 |
+                              uint32_t(t[even >> 16]) << 16 | uint32_t(t[odd >> 16]) << 24);
         }
         for (; i < n; ++i) d[i] = t[uint32_t(d[i]) << 8 | s[i]];
     }
 };
 
-// The whole image, every run landing inside the destination: no clipping tests at all.
-// `origin` is the destination address of the image's top-left pixel.
-template <typename Span>
-void DrawWhole(const uint8_t* runs, int height, uint8_t* origin, int pitch, Span span)
-{
-    using P = typename Span::Pixel;
-    for (int r = 0; r < height; ++r, origin += pitch) {
-        RowEntry row = tavrle::ReadRow(runs, r);
-        if (!row.hasRuns) continue;
-        P* out = reinterpret_cast<P*>(origin);
-        tavrle::ForEachRun<P>(runs, row.offset, [&](const RunHeader& run, const P* px) {
-            span(out + run.x, px, run.count);
-            return true;
-        });
-    }
-}
-
-// Columns [left, right) of rows [top, top + rows) of the image; `origin` is the
-// destination address of image pixel (left, top). Runs ending before `left` are skipped,
-// the run crossing `right` is cut and ends the row.
-template <typename Span>
-void DrawWindow(const uint8_t* runs, int top, int rows, uint32_t left, uint32_t right,
-                uint8_t* origin, int pitch, Span span)
+// Rows [top, top + rows) of the image, columns [left, right); `origin` is the destination
+// address of image pixel (left, top). The one row walker of every blit: with kClipLeft
+// and kClipRight false (the whole width is drawn) it copies each run as it is with no
+// tests at all; a clipped side adds only its own tests. Runs ending before `left` are
+// skipped, and the run reaching `right` is cut there and ends the row.
+template <bool kClipLeft, bool kClipRight, typename Span>
+void DrawRows(const uint8_t* runs, int top, int rows, uint32_t left, uint32_t right,
+              uint8_t* origin, int pitch, Span span)
 {
     using P = typename Span::Pixel;
     for (int j = 0; j < rows; ++j, origin += pitch) {
@@ -92,14 +127,35 @@ void DrawWindow(const uint8_t* runs, int top, int rows, uint32_t left, uint32_t 
         if (!row.hasRuns) continue;
         P* out = reinterpret_cast<P*>(origin);
         tavrle::ForEachRun<P>(runs, row.offset, [&](const RunHeader& run, const P* px) {
-            if (run.x >= right) return false;
-            const uint32_t end = run.x + run.count;
-            if (end <= left) return true;
-            const uint32_t from = std::max(run.x, left), to = std::min(end, right);
-            span(out + (from - left), px + (from - run.x), to - from);
-            return end < right;
+            uint32_t from = run.x, to = run.x + run.count;
+            if constexpr (kClipRight) {
+                if (from >= right) return false;
+                to = std::min(to, right);
+            }
+            if constexpr (kClipLeft) {
+                if (to <= left) return true;
+                if (from < left) {
+                    px += left - from;
+                    from = left;
+                }
+            }
+            // Without a left clip `left` is 0, so the column is the offset as it is.
+            span(kClipLeft ? out + (from - left) : out + from, px, to - from);
+            if constexpr (kClipRight) return to < right;
+            return true;
         });
     }
+}
+
+// Picks the DrawRows variant for the sides that need clipping.
+template <typename Span>
+void DrawClipped(bool clipLeft, bool clipRight, const uint8_t* runs, int top, int rows,
+                 uint32_t left, uint32_t right, uint8_t* origin, int pitch, Span span)
+{
+    if (clipLeft && clipRight) DrawRows<true, true>(runs, top, rows, left, right, origin, pitch, span);
+    else if (clipLeft) DrawRows<true, false>(runs, top, rows, left, right, origin, pitch, span);
+    else if (clipRight) DrawRows<false, true>(runs, top, rows, left, right, origin, pitch, span);
+    else DrawRows<false, false>(runs, top, rows, left, right, origin, pitch, span);
 }
 
 // The table a remap (at least one row) or blend (a full 256 rows) reads; null when the
@@ -174,7 +230,7 @@ int TAVRLEImage::BltTo(TAVRowImage* dst, int x, int y, uint32_t mode, void* para
 
     uint8_t* origin = PixelAddress(dst, x, y);
     return WithSpan(format, mode, param, [&](auto span) {
-        DrawWhole(data, height, origin, dst->pitch, span);
+        DrawRows<false, false>(data, 0, height, 0, uint32_t(width), origin, dst->pitch, span);
     });
 }
 
@@ -199,8 +255,9 @@ int TAVRLEImage::BltTo(TAVRowImage* dst, int x, int y, int w, int h, int sx, int
     if (W < 1 || H < 1 || !data) return 0;
 
     uint8_t* origin = PixelAddress(dst, int(X), int(Y));
+    const uint32_t left = uint32_t(SX), right = uint32_t(SX + W);
     return WithSpan(format, mode, param, [&](auto span) {
-        DrawWindow(data, int(SY), int(H), uint32_t(SX), uint32_t(SX + W), origin, dst->pitch,
-                   span);
+        DrawClipped(left > 0, right < uint32_t(width), data, int(SY), int(H), left, right, origin,
+                    dst->pitch, span);
     });
 }

@@ -1,0 +1,210 @@
+// Run-length sprite drawing, side by side with Allegro 4's RLE sprites on 8-bit memory
+// bitmaps: the same 64 x 64 sprite (about 40% transparent, index 0), the same 208 x 280
+// target and the same 256 x 256 table, drawn whole, clipped on each edge in turn, blended
+// and remapped. After the runs a summary gives each engine draw's speed relative to
+// Allegro's together with the speed-up it is expected to reach.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TAVBlendTable8.h"
+#include "TAVImage.h"
+#include "TAVRLEImage.h"
+#include "rle_allegro_peer.h"
+
+namespace {
+
+constexpr int kSpriteSide = 64;
+constexpr int kTargetW = 208, kTargetH = 280;
+
+// A round sprite with two holes and a slit: rows hold one to three runs, as game sprites do.
+std::vector<uint8_t> SpritePixels()
+{
+    std::vector<uint8_t> px(kSpriteSide * kSpriteSide, 0);
+    auto inside = [](int x, int y, int cx, int cy, int r) {
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
+    for (int y = 0; y < kSpriteSide; ++y)
+        for (int x = 0; x < kSpriteSide; ++x) {
+            bool opaque = inside(x, y, 32, 32, 30) && !inside(x, y, 22, 24, 6) &&
+                          !inside(x, y, 42, 24, 6) && !(y >= 44 && y <= 46 && x >= 20 && x <= 44);
+            if (opaque) px[y * kSpriteSide + x] = uint8_t(1 + (x * 7 + y * 13) % 255);
+        }
+    return px;
+}
+
+// Everything both sides draw with, built once.
+struct Scene {
+    std::vector<uint8_t> pixels = SpritePixels();
+    std::vector<uint8_t> table = std::vector<uint8_t>(256 * 256);
+    int opaque = 0;
+
+    TAVRowImage* target = nullptr;
+    TAVRLEImage* sprite = nullptr;
+    TAVBlendTable8* blend = nullptr;
+    allegropeer::Target* peerTarget = nullptr;
+    allegropeer::Sprite* peerSprite = nullptr;
+
+    Scene()
+    {
+        for (uint8_t p : pixels) opaque += p != 0;
+        for (int i = 0; i < 256 * 256; ++i) table[size_t(i)] = uint8_t((i >> 8) / 2 + (i & 0xFF) / 2);
+
+        target = TAVRowImage::Create();
+        target->Reset(kTargetW, kTargetH, 8);
+        target->FillRect(0, 0, kTargetW - 1, kTargetH - 1, 17);
+        TAVRowImage* src = TAVRowImage::Create();
+        src->Reset(kSpriteSide, kSpriteSide, 8);
+        for (int y = 0; y < kSpriteSide; ++y)
+            for (int x = 0; x < kSpriteSide; ++x)
+                *static_cast<uint8_t*>(src->LockData(x, y)) = pixels[size_t(y * kSpriteSide + x)];
+        sprite = TAVRLEImage::Create();
+        sprite->AssignFrom(src, 8, 0x000000);  // grey level 0: index 0 is transparent
+        src->Release();
+        blend = TAVBlendTable8::Create();
+        blend->SetTableSize(256);
+        std::copy(table.begin(), table.end(), blend->table);
+
+        if (!allegropeer::Start()) {
+            std::fprintf(stderr, "rlebench: Allegro could not be started\n");
+            return;
+        }
+        peerTarget = allegropeer::MakeTarget(kTargetW, kTargetH, 17);
+        peerSprite = allegropeer::MakeSprite(pixels.data(), kSpriteSide, kSpriteSide);
+        allegropeer::SetColorMap(table.data());
+    }
+};
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+enum class Mode { Copy, Blend, Remap };
+
+struct Placement {
+    const char* name;
+    int x, y;
+};
+
+// Whole sprite well inside the target, then half of it past each edge in turn.
+const Placement kWhole = {"whole", 72, 100};
+const Placement kEdges[] = {{"clip_left", -32, 100},
+                            {"clip_right", kTargetW - 32, 100},
+                            {"clip_top", 72, -32},
+                            {"clip_bottom", 72, kTargetH - 32}};
+
+void EngineDraw(benchmark::State& state, Mode mode, Placement at)
+{
+    Scene& s = TheScene();
+    const uint32_t bltMode = mode == Mode::Copy ? TAVBLT_COPY : mode == Mode::Blend ? TAVBLT_BLEND : TAVBLT_REMAP;
+    for (auto _ : state) {
+        s.sprite->BltTo(s.target, at.x, at.y, bltMode, s.blend);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * s.opaque);
+}
+
+void PeerDraw(benchmark::State& state, Mode mode, Placement at)
+{
+    Scene& s = TheScene();
+    if (!s.peerSprite || !s.peerTarget) {
+        state.SkipWithError("Allegro is not available");
+        return;
+    }
+    for (auto _ : state) {
+        if (mode == Mode::Copy) allegropeer::Draw(s.peerTarget, s.peerSprite, at.x, at.y);
+        if (mode == Mode::Blend) allegropeer::DrawTrans(s.peerTarget, s.peerSprite, at.x, at.y);
+        // Row 0 of the map, as the engine's remap reads it.
+        if (mode == Mode::Remap) allegropeer::DrawLit(s.peerTarget, s.peerSprite, at.x, at.y, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * s.opaque);
+}
+
+// One comparison: the two benchmarks and the speed-up the engine draw is meant to reach.
+struct Comparison {
+    std::string name;
+    double goal;
+};
+
+std::vector<Comparison> Register()
+{
+    std::vector<Comparison> list;
+    auto add = [&](const std::string& name, Mode mode, Placement at, double goal) {
+        benchmark::RegisterBenchmark(("RLE/" + name + "/engine").c_str(), EngineDraw, mode, at);
+        benchmark::RegisterBenchmark(("RLE/" + name + "/allegro").c_str(), PeerDraw, mode, at);
+        list.push_back({name, goal});
+    };
+    add("copy_whole", Mode::Copy, kWhole, 1.2);
+    for (const Placement& edge : kEdges) add(std::string("copy_") + edge.name, Mode::Copy, edge, 1.5);
+    add("blend_whole", Mode::Blend, kWhole, 1.5);
+    add("remap_whole", Mode::Remap, kWhole, 1.5);
+    return list;
+}
+
+// The console output as usual, with the median CPU time of each benchmark's repetitions
+// kept for the summary (CPU time, so that other work on a shared machine tilts a
+// comparison less).
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians[r.run_name.str()] = r.GetAdjustedCPUTime();
+    }
+
+    // 0 when the benchmark did not run.
+    double Median(const std::string& name) const
+    {
+        auto it = medians.find(name);
+        return it == medians.end() ? 0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // By default each benchmark is repeated, with the repetitions of all benchmarks run in
+    // random order, so that engine and peer see the same conditions; the summary compares
+    // medians. Options given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=7";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleave, aggregatesOnly});
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+
+    const std::vector<Comparison> comparisons = Register();
+    std::printf("sprite %dx%d, %.1f%% transparent\n", kSpriteSide, kSpriteSide,
+                100.0 - 100.0 * TheScene().opaque / (kSpriteSide * kSpriteSide));
+
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-18s %10s %8s\n", "draw", "speed-up", "goal");
+    for (const Comparison& c : comparisons) {
+        const double engine = reporter.Median("RLE/" + c.name + "/engine");
+        const double peer = reporter.Median("RLE/" + c.name + "/allegro");
+        if (engine <= 0 || peer <= 0) continue;
+        const double speedUp = peer / engine;
+        std::printf("%-18s %9.2fx %7.1fx  %s\n", c.name.c_str(), speedUp, c.goal,
+                    speedUp >= c.goal ? "met" : "NOT MET");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
