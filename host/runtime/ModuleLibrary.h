@@ -1,0 +1,27 @@
+// Loading an application module's shared library and finding its factory.
+#pragma once
+
+#include <string>
+
+#include "TAVApp.h"
+
+class ModuleLibrary {
+public:
+    ModuleLibrary() = default;
+    ModuleLibrary(const ModuleLibrary&) = delete;
+    ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+    ~ModuleLibrary() { Unload(); }
+
+    // Loads the library a descriptor names (a device path; a missing "x.dll" is tried as
+    // "x.so") and looks up "_CreateTAVApp", then "CreateTAVApp". On failure nothing stays
+    // loaded and `error` says why.
+    bool Load(const TAVString& devicePath, std::string& error);
+    void Unload();
+
+    bool IsLoaded() const { return handle_ != nullptr; }
+    TAVCreateAppFunc Factory() const { return factory_; }
+
+private:
+    void* handle_ = nullptr;
+    TAVCreateAppFunc factory_ = nullptr;
+};

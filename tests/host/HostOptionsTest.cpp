@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HostOptions.h"
+#include "InputScript.h"
+
+namespace {
+
+bool Parse(std::vector<std::string> args, HostOptions& options, std::string& error)
+{
+    std::vector<char*> argv;
+    std::string program = "TGSWinCE";
+    argv.push_back(program.data());
+    for (std::string& a : args) argv.push_back(a.data());
+    return ParseHostOptions(int(argv.size()), argv.data(), options, error);
+}
+
+TEST(HostOptionsTest, ReadsEveryOption)
+{
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--root", "dev", "--scale", "3", "--headless", "--frames", "40", "--script",
+                       "s.txt", "--shot", "5:a.png", "--shot", "40:b.png", "--wav", "out.wav"},
+                      o, error))
+        << error;
+    EXPECT_EQ(o.root, "dev");
+    EXPECT_EQ(o.scale, 3);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 40);
+    EXPECT_EQ(o.script, "s.txt");
+    ASSERT_EQ(o.shots.size(), 2u);
+    EXPECT_EQ(o.shots[1].frame, 40);
+    EXPECT_EQ(o.shots[1].file, "b.png");
+    EXPECT_EQ(o.wav, "out.wav");
+}
+
+TEST(HostOptionsTest, RejectsBadValues)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--scale", "0"}, {"--scale", "x"}, {"--frames", "-1"}, {"--shot", "a.png"},
+        {"--shot", "3:"}, {"--root"},       {"--fly"},
+    };
+    for (const auto& args : bad) {
+        HostOptions o;
+        std::string error;
+        EXPECT_FALSE(Parse(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(InputScriptTest, ParsesEventsInFrameOrder)
+{
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("# demo\n"
+                                 "10 key a down\r\n"
+                                 "3 pen move 20 -4\n"
+                                 "\n"
+                                 "10 key a up\n"
+                                 "7 char hi there\n"
+                                 "12 close\n",
+                                 "s", events, error))
+        << error;
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].kind, ScriptEvent::Kind::Pen);
+    EXPECT_EQ(events[0].pen, ScriptEvent::PenAction::Move);
+    EXPECT_EQ(events[0].y, -4);
+    EXPECT_EQ(events[1].text, u"hi there");
+    EXPECT_TRUE(events[2].down);  // same frame: file order kept
+    EXPECT_FALSE(events[3].down);
+    EXPECT_EQ(events[3].button, Button::A);
+    EXPECT_EQ(events[4].kind, ScriptEvent::Kind::Close);
+}
+
+TEST(InputScriptTest, ReportsTheLineOfAnError)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"1 key x down\n", "s:1: unknown key"},
+        {"1 close\nfoo close\n", "s:2: expected a frame number"},
+        {"1 key up sideways\n", "s:1: key action"},
+        {"1 pen down 3\n", "s:1: pen needs"},
+        {"1 jump\n", "s:1: unknown event"},
+        {"1 close now\n", "s:1: unexpected"},
+        {"1 char\n", "s:1: char needs"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::vector<ScriptEvent> events;
+        std::string error;
+        EXPECT_FALSE(ParseInputScript(text, "s", events, error)) << text;
+        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+    }
+}
+
+}  // namespace
