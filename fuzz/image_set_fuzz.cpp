@@ -1,0 +1,36 @@
+// Feeds arbitrary bytes to the image-set loader. A rejected set must leave the manager as
+// it was (here: with only the item it held before); every image of an accepted set is
+// drawn, and the set saved and loaded again gives the same identifiers.
+#include <cstdlib>
+
+#include "ImageFuzzDraw.h"
+#include "TAVImgManager.h"
+#include "VectorStream.h"
+
+using imagefuzz::Held;
+using tavtest::VectorStream;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Held<TAVImgManager> set(TAVImgManager::Create());
+    Held<TAVRowImage> resident(TAVRowImage::Create());
+    set->AddItem(0xFEEDu, resident.p);
+
+    auto input = VectorStream::Make(std::vector<unsigned char>(data, data + size));
+    if (set->LoadDataFromStream(input.get()) < 0) {
+        for (int i = 0; i < set->slotCount; ++i)
+            if (set->GetItemByIndexi(i) && set->GetItemByIndexi(i) != resident.p) abort();
+        return 0;
+    }
+    for (int i = 0; i < set->slotCount; ++i)
+        if (auto* img = static_cast<TAVImage*>(set->GetItemByIndexi(i))) imagefuzz::DrawEverywhere(img);
+
+    auto saved = VectorStream::Make();
+    set->SaveDataToStream(saved.get());
+    saved->pos = 0;
+    Held<TAVImgManager> again(TAVImgManager::Create());
+    if (again->LoadDataFromStream(saved.get()) < 0) abort();
+    for (int i = 0; i < set->slotCount; ++i)
+        if (set->GetItemByIndexi(i) && !again->GetItemByIdNamei(set->GetIdNameByIndex(i))) abort();
+    return 0;
+}
