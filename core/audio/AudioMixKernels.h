@@ -29,26 +29,36 @@ inline void Accumulate(int32_t& out, int32_t add)
         out += add;
 }
 
-// Same layout: every value scaled by volume / 256. Mono into stereo: the scaled value
-// into both sides. Stereo into mono: the scaled sum of both sides / 512.
+// One frame. Same layout: every value scaled by volume / 256. Mono into stereo: the
+// scaled value into both sides. Stereo into mono: the scaled sum of both sides / 512.
 template <int InChannels, int OutChannels, bool WideVolume>
-void MixFrames(int32_t* __restrict out, const int16_t* __restrict in, int frames,
-               int32_t volume)
+inline void MixFrame(int32_t* __restrict out, const int16_t* __restrict in, int f, int32_t volume)
 {
-    for (int f = 0; f < frames; ++f) {
-        if constexpr (InChannels == OutChannels) {
-            for (int c = 0; c < InChannels; ++c)
-                Accumulate<WideVolume>(out[f * OutChannels + c],
-                                       Scaled<WideVolume>(volume, in[f * InChannels + c], 8));
-        } else if constexpr (InChannels == 1) {
-            int32_t m = Scaled<WideVolume>(volume, in[f], 8);
-            Accumulate<WideVolume>(out[2 * f], m);
-            Accumulate<WideVolume>(out[2 * f + 1], m);
-        } else {
-            Accumulate<WideVolume>(out[f],
-                                   Scaled<WideVolume>(volume, in[2 * f] + in[2 * f + 1], 9));
-        }
+    if constexpr (InChannels == OutChannels) {
+        for (int c = 0; c < InChannels; ++c)
+            Accumulate<WideVolume>(out[f * OutChannels + c],
+                                   Scaled<WideVolume>(volume, in[f * InChannels + c], 8));
+    } else if constexpr (InChannels == 1) {
+        int32_t m = Scaled<WideVolume>(volume, in[f], 8);
+        Accumulate<WideVolume>(out[2 * f], m);
+        Accumulate<WideVolume>(out[2 * f + 1], m);
+    } else {
+        Accumulate<WideVolume>(out[f], Scaled<WideVolume>(volume, in[2 * f] + in[2 * f + 1], 9));
     }
+}
+
+// Frames go in blocks of a fixed size, whose loop the compiler turns into vector code
+// without needing a remainder of its own, then the last few one by one.
+constexpr int MIX_BLOCK = 16;
+
+template <int InChannels, int OutChannels, bool WideVolume>
+void MixFrames(int32_t* __restrict out, const int16_t* __restrict in, int frames, int32_t volume)
+{
+    int f = 0;
+    for (; f + MIX_BLOCK <= frames; f += MIX_BLOCK)
+        for (int k = 0; k < MIX_BLOCK; ++k)
+            MixFrame<InChannels, OutChannels, WideVolume>(out, in, f + k, volume);
+    for (; f < frames; ++f) MixFrame<InChannels, OutChannels, WideVolume>(out, in, f, volume);
 }
 
 using MixFunction = void (*)(int32_t*, const int16_t*, int, int32_t);
@@ -66,13 +76,18 @@ inline MixFunction SelectMix(int itemStereo, int outStereo, int32_t volume)
     return (fits ? narrow : wide)[itemStereo != 0][outStereo != 0];
 }
 
-// Mixed values to 16-bit output, saturating at -32768 and 32767.
+// Mixed values to 16-bit output, saturating at -32768 and 32767 (blocked like the mix).
+inline int16_t Saturate(int32_t v)
+{
+    return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
 inline void SaturateTo16(int16_t* __restrict out, const int32_t* __restrict in, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        int32_t v = in[i];
-        out[i] = int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
-    }
+    int i = 0;
+    for (; i + MIX_BLOCK <= count; i += MIX_BLOCK)
+        for (int k = 0; k < MIX_BLOCK; ++k) out[i + k] = Saturate(in[i + k]);
+    for (; i < count; ++i) out[i] = Saturate(in[i]);
 }
 
 }  // namespace tavmix
