@@ -1,5 +1,8 @@
 #include "PackageDirectory.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "TAVTextUtil.h"
 
 namespace {
@@ -7,13 +10,14 @@ namespace {
 // Smallest folder record: an empty name and three words.
 constexpr int64_t MIN_FOLDER_RECORD = 16;
 constexpr int ENTRY_BYTES = int(sizeof(TAVPKFileEntry));
+constexpr int WINDOW_BYTES = 4096;
 
 }  // namespace
 
 bool PackageDirectory::Open(TAVStream* pkg)
 {
     stream = pkg;
-    streamPos = -1;
+    window.clear();
     pkg->Seek(0, TAVStream::SEEK_FROM_END);
     size = pkg->Tell();
     if (size < 4) return false;
@@ -84,13 +88,23 @@ bool PackageDirectory::Spend()
 bool PackageDirectory::ReadAt(int64_t pos, void* buf, int n)
 {
     if (!Fits(pos, n)) return false;
-    if (streamPos != pos) stream->Seek(int(pos), TAVStream::SEEK_FROM_START);
+    bool held = pos >= windowPos && pos + n <= windowPos + int64_t(window.size());
+    if (!held && !FillWindow(pos, n)) return false;
+    std::memcpy(buf, window.data() + (pos - windowPos), size_t(n));
+    return true;
+}
+
+bool PackageDirectory::FillWindow(int64_t pos, int n)
+{
+    int length = int(std::min<int64_t>(std::max(n, WINDOW_BYTES), size - pos));
+    window.resize(size_t(length));
+    stream->Seek(int(pos), TAVStream::SEEK_FROM_START);
     // Single-byte items: every stream family then reports the bytes it delivered.
-    if (stream->Read(buf, 1, n) != n) {
-        streamPos = -1;
+    if (stream->Read(window.data(), 1, length) != length) {
+        window.clear();
         return false;
     }
-    streamPos = pos + n;
+    windowPos = pos;
     return true;
 }
 
@@ -118,15 +132,14 @@ bool PackageDirectory::ReadName(int64_t& pos, std::string& name)
     return true;
 }
 
-bool PackageNameEquals(const std::string& stored, const wchar* wanted)
+bool PackageNameEquals(const std::string& stored, std::u16string_view wanted)
 {
-    size_t i = 0;
-    for (; i < stored.size(); ++i) {
-        if (wanted[i] == 0) return false;
+    if (stored.size() != wanted.size()) return false;
+    for (size_t i = 0; i < stored.size(); ++i) {
         wchar unit = wchar(static_cast<signed char>(stored[i]));
-        if (TAVTextUtil::ToUpper(unit) != TAVTextUtil::ToUpper(wanted[i])) return false;
+        if (unit != wanted[i] && TAVTextUtil::ToUpper(unit) != TAVTextUtil::ToUpper(wanted[i])) return false;
     }
-    return wanted[i] == 0;
+    return true;
 }
 
 bool ListPackage(TAVStream* pkg, std::vector<PackageItem>& items)

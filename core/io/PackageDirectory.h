@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TAVPackage.h"
@@ -53,19 +54,24 @@ private:
     bool Spend();  // one step of the walk's budget
     bool Fits(int64_t pos, int64_t n) const { return pos >= 0 && n >= 0 && pos <= size - n; }
     bool ReadAt(int64_t pos, void* buf, int n);
+    // Loads the bytes from `pos` on (at least n) into the window.
+    bool FillWindow(int64_t pos, int n);
     bool ReadInt(int64_t& pos, int32_t& v);
     bool ReadName(int64_t& pos, std::string& name);
 
     TAVStream* stream = nullptr;
     int64_t size = 0;
     int64_t rootPos = 0;
-    int64_t streamPos = -1;  // where the stream stands, to skip needless seeks
+    // Directory records are small and read mostly front to back, so the package is read
+    // a window at a time instead of one stream call per field.
+    std::vector<unsigned char> window;
+    int64_t windowPos = 0;
     int64_t stepsLeft = 0;
 };
 
 // Case-insensitive (ASCII) comparison of a stored 8-bit name with a wanted name. Stored
 // bytes are widened with sign extension, as the string loader widens them.
-bool PackageNameEquals(const std::string& stored, const wchar* wanted);
+bool PackageNameEquals(const std::string& stored, std::u16string_view wanted);
 
 // Every folder and file of a package in directory order: a folder, its files, then its
 // sub-folders. Paths join the names with "\"; the root folder is not listed.

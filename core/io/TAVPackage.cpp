@@ -5,6 +5,15 @@
 #include "PackageDirectory.h"
 #include "TAVString.h"
 
+namespace {
+
+std::u16string_view View(const TAVString& s)
+{
+    return std::u16string_view(s.c_str(), size_t(s.Length()));
+}
+
+}  // namespace
+
 int TAVPackageFile::SeekEntry(TAVStream* pkg, const wchar* entryName, TAVPKFileEntry& e)
 {
     if (!pkg || !entryName || entryName[0] != u'@') return -1;
@@ -17,16 +26,17 @@ int TAVPackageFile::SeekEntry(TAVStream* pkg, const wchar* entryName, TAVPKFileE
     TAVString path(entryName + 1);
     for (TAVString name = path.GetFirstFolder(); name.Length() > 0; name = path.GetFirstFolder()) {
         Step step = dir.ReadFirstChild(folder, folder);
-        while (step == Step::Found && !PackageNameEquals(folder.name, name.c_str()))
+        while (step == Step::Found && !PackageNameEquals(folder.name, View(name)))
             step = dir.ReadNextSibling(folder, folder);
         if (step != Step::Found) return -1;
         path = path.SubFirstFolder();
     }
 
     int64_t itemPos = folder.filesPos;
+    std::u16string_view wanted = View(path);
     PackageDirectory::File file;
     while (dir.ReadFileItem(itemPos, file) == Step::Found) {
-        if (!PackageNameEquals(file.name, path.c_str())) continue;
+        if (!PackageNameEquals(file.name, wanted)) continue;
         // An entry that points outside the package is as unusable as a missing one.
         if (!dir.EntryInside(file.entry)) return -1;
         e = file.entry;
