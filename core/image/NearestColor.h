@@ -23,8 +23,11 @@ int tavNearestIndex(std::span<const uint32_t> colors, uint32_t rgb);
 // entry whose smallest distance to the cell is not larger than the smallest, over all
 // entries, of the largest distance to the cell. A query then scans only that short list,
 // and the first entry at the least distance is the lowest such index of the palette.
+// Palettes of more than MAX_CELL_ENTRIES entries are searched plainly.
 class TAVNearestColorSearch {
 public:
+    static constexpr int MAX_CELL_ENTRIES = 4096;
+
     explicit TAVNearestColorSearch(std::span<const uint32_t> colors);
 
     int Find(int r, int g, int b);
@@ -35,6 +38,7 @@ private:
     static constexpr int CELL_SIZE = 1 << CELL_SHIFT;
     static constexpr int CELLS_PER_AXIS = 256 / CELL_SIZE;
     static constexpr int NOT_BUILT = -1;
+    static constexpr int LANES = 4;  // entries per vector step of the cell builder
 
     struct Entry {
         int32_t r, g, b;
@@ -45,9 +49,14 @@ private:
         int32_t count = 0;
     };
 
+    // Squared distances along one axis from each entry to each cell slab of that axis.
+    const int32_t* Near(int axis, int cell) const;
+    const int32_t* Far(int axis, int cell) const;
     void BuildCell(Cell& cell, int cr, int cg, int cb);
 
-    std::vector<Entry> entries_;
+    std::vector<uint32_t> colors_;
+    int padded_ = 0;  // entries rounded up to whole vector steps
+    std::vector<int32_t> near_, far_;
     std::vector<Cell> cells_;
     std::vector<Entry> candidates_;
 };

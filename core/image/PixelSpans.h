@@ -5,48 +5,105 @@
 #pragma once
 
 #include <cstring>
+#include <vector>
 
 #include "TAVTypes.h"
 
 namespace tavimage {
 
-// Vectors of 32 bytes: the compiler uses whatever vector unit the target has (two SSE2
-// registers on a baseline x86-64 build) and plain code where there is none.
-template <typename T>
-struct Vec32 {
-    typedef T type __attribute__((vector_size(32)));
+// Generic vectors of `Bytes` bytes; the compiler maps them to the target's vector unit.
+template <typename T, int Bytes>
+struct VecOf {
+    typedef T type __attribute__((vector_size(Bytes)));
 };
 
-// Plain copy. memmove, so that a blit within one image may overlap itself.
+// Plain copy between different images.
 template <typename T>
 struct CopySpan {
+    void operator()(T* d, const T* s, int n) const { std::memcpy(d, s, size_t(n) * sizeof(T)); }
+};
+
+// Plain copy within one image, where source and destination rows may overlap.
+template <typename T>
+struct MoveSpan {
     void operator()(T* d, const T* s, int n) const { std::memmove(d, s, size_t(n) * sizeof(T)); }
 };
 
-// Colour-key copy: source pixels equal to `key` leave the destination as it was.
-// Whole vectors are merged with a compare mask; the remainder goes pixel by pixel.
-template <typename T>
-struct KeySpan {
-    T key;
+// Merges one whole vector of pixels: where the source pixel is the key (mask all ones)
+// the destination is kept, elsewhere the source is taken.
+template <typename T, typename V>
+[[gnu::always_inline]] inline void KeyMergeVector(T* d, const T* s, const V& k)
+{
+    V sv, dv;
+    std::memcpy(&sv, s, sizeof(V));
+    std::memcpy(&dv, d, sizeof(V));
+    const V keep = V(sv == k);
+    dv = (dv & keep) | (sv & ~keep);
+    std::memcpy(d, &dv, sizeof(V));
+}
 
-    void operator()(T* d, const T* s, int n) const
-    {
-        using V = typename Vec32<T>::type;
-        constexpr int lanes = int(sizeof(V) / sizeof(T));
-        const V k = V{} + key;
-        int i = 0;
-        for (; i + lanes <= n; i += lanes) {
-            V sv, dv;
-            std::memcpy(&sv, s + i, sizeof(V));
-            std::memcpy(&dv, d + i, sizeof(V));
-            const V keep = V(sv == k);  // all ones where the source pixel is the key
-            dv = (dv & keep) | (sv & ~keep);
-            std::memcpy(d + i, &dv, sizeof(V));
-        }
-        for (; i < n; ++i)
+// The colour-key merge of one row with vectors of `Bytes` bytes: source pixels equal to
+// `key` leave the destination as it was. The merge is idempotent, so the last partial
+// vector is done as a whole vector ending at the last pixel, overlapping pixels already
+// merged. Rows shorter than one vector go pixel by pixel.
+template <typename T, int Bytes>
+[[gnu::always_inline]] inline void KeyMergeRow(T* d, const T* s, int n, T key)
+{
+    using V = typename VecOf<T, Bytes>::type;
+    constexpr int lanes = Bytes / int(sizeof(T));
+    if (n < lanes) {
+        for (int i = 0; i < n; ++i)
             if (s[i] != key) d[i] = s[i];
+        return;
+    }
+    const V k = V{} + key;
+    int i = 0;
+    for (; i + 2 * lanes <= n; i += 2 * lanes) {
+        KeyMergeVector(d + i, s + i, k);
+        KeyMergeVector(d + i + lanes, s + i + lanes, k);
+    }
+    if (i + lanes <= n) {
+        KeyMergeVector(d + i, s + i, k);
+        i += lanes;
+    }
+    if (i < n) KeyMergeVector(d + n - lanes, s + n - lanes, k);
+}
+
+// A window of rows to process: first destination and source pixel, the step in bytes
+// from one row to the next (negative to walk bottom-up), and the size.
+template <typename T>
+struct RowWindow {
+    T* d;
+    const T* s;
+    long dStep, sStep;
+    int w, h;
+
+    T* DstRow(int j) const { return reinterpret_cast<T*>(reinterpret_cast<char*>(d) + j * dStep); }
+    const T* SrcRow(int j) const
+    {
+        return reinterpret_cast<const T*>(reinterpret_cast<const char*>(s) + j * sStep);
     }
 };
+
+// Runs a span operation on every row of the window.
+template <typename T, typename Span>
+inline void ForEachRow(const RowWindow<T>& r, Span span)
+{
+    for (int j = 0; j < r.h; ++j) span(r.DstRow(j), r.SrcRow(j), r.w);
+}
+
+// Colour-key copy of a window in the widest vectors the processor has (chosen once per
+// process, and once per blit rather than per row, since sprite rows are short).
+void KeyMergeRows(const RowWindow<uint8_t>& r, uint8_t key);
+void KeyMergeRows(const RowWindow<uint16_t>& r, uint16_t key);
+void KeyMergeRows(const RowWindow<uint32_t>& r, uint32_t key);
+
+// Every compiled variant of the key merge that this processor can run, widest last, so
+// that tests can hold each of them to the same results.
+template <typename T>
+using KeyMergeFn = void (*)(const RowWindow<T>&, T);
+template <typename T>
+std::vector<KeyMergeFn<T>> KeyMergeVariants();
 
 // 8-bit blend through a 256 x 256 table: row = destination index, column = source index.
 struct BlendSpan {

@@ -60,16 +60,16 @@ T* PixelAt(const TAVRowImage& img, int x, int y)
     return reinterpret_cast<T*>(img.pixels + (long)y * img.pitch) + x;
 }
 
-// Runs `span` on each row of the window. When an image is drawn onto itself with the
-// destination below the source, rows go bottom-up so no source row is overwritten first.
-template <typename T, typename Span>
-void ForEachRow(const TAVRowImage& dst, const TAVRowImage& src, const BlitWindow& b, Span span)
+// The rows of a clipped blit. When an image is drawn onto itself with the destination
+// below the source, rows go bottom-up so that no source row is overwritten first.
+template <typename T>
+RowWindow<T> Rows(const TAVRowImage& dst, const TAVRowImage& src, const BlitWindow& b)
 {
     const bool upward = &dst == &src && b.y > b.sy;
-    for (int j = 0; j < b.h; ++j) {
-        const int row = upward ? b.h - 1 - j : j;
-        span(PixelAt<T>(dst, b.x, b.y + row), PixelAt<T>(src, b.sx, b.sy + row), b.w);
-    }
+    const int first = upward ? b.h - 1 : 0;
+    const long sign = upward ? -1 : 1;
+    return {PixelAt<T>(dst, b.x, b.y + first), PixelAt<T>(src, b.sx, b.sy + first),
+            sign * dst.pitch, sign * src.pitch, b.w, b.h};
 }
 
 // Different formats: every pixel goes through its colour word. An 8-bit destination with
@@ -102,10 +102,17 @@ int TAVRowImage::Blt(TAVRowImage* src, int x, int y, int w, int h, int sx, int s
         ConvertBlt(*this, *src, b);
         return 0;
     }
+    auto copy = [&](auto pixel) {
+        using T = decltype(pixel);
+        if (src == this)
+            ForEachRow(Rows<T>(*this, *src, b), MoveSpan<T>{});
+        else
+            ForEachRow(Rows<T>(*this, *src, b), CopySpan<T>{});
+    };
     switch (bytesPerPixel) {
-    case 1: ForEachRow<uint8_t>(*this, *src, b, CopySpan<uint8_t>{}); return 0;
-    case 2: ForEachRow<uint16_t>(*this, *src, b, CopySpan<uint16_t>{}); return 0;
-    case 4: ForEachRow<uint32_t>(*this, *src, b, CopySpan<uint32_t>{}); return 0;
+    case 1: copy(uint8_t{}); return 0;
+    case 2: copy(uint16_t{}); return 0;
+    case 4: copy(uint32_t{}); return 0;
     default: return -1;
     }
 }
@@ -117,9 +124,9 @@ int TAVRowImage::BltK(TAVRowImage* src, int x, int y, int w, int h, int sx, int 
     if (!ClipWindow(*this, *src, b)) return 1;
     if (format != src->format) return -1;
     switch (bytesPerPixel) {
-    case 1: ForEachRow<uint8_t>(*this, *src, b, KeySpan<uint8_t>{uint8_t(key)}); return 0;
-    case 2: ForEachRow<uint16_t>(*this, *src, b, KeySpan<uint16_t>{uint16_t(key)}); return 0;
-    case 4: ForEachRow<uint32_t>(*this, *src, b, KeySpan<uint32_t>{key}); return 0;
+    case 1: KeyMergeRows(Rows<uint8_t>(*this, *src, b), uint8_t(key)); return 0;
+    case 2: KeyMergeRows(Rows<uint16_t>(*this, *src, b), uint16_t(key)); return 0;
+    case 4: KeyMergeRows(Rows<uint32_t>(*this, *src, b), key); return 0;
     default: return -1;
     }
 }
@@ -133,7 +140,7 @@ int TAVRowImage::BltA(TAVRowImage* src, int x, int y, int w, int h, int sx, int 
     // Every (destination, source) pair is looked up: the table needs all 256 rows.
     auto* t = static_cast<TAVBlendTable8*>(table);
     if (!t || !t->table || t->numRows < TAVBlendTable8::FULL_ROWS) return -1;
-    ForEachRow<uint8_t>(*this, *src, b, BlendSpan{t->table});
+    ForEachRow(Rows<uint8_t>(*this, *src, b), BlendSpan{t->table});
     return 0;
 }
 
@@ -145,7 +152,7 @@ int TAVRowImage::BltR(TAVRowImage* src, int x, int y, int w, int h, int sx, int 
     if (format != TAVFMT_INDEX8 || src->format != TAVFMT_INDEX8) return -1;
     auto* t = static_cast<TAVBlendTable8*>(table);
     if (!t || !t->table || t->numRows < 1) return -1;
-    ForEachRow<uint8_t>(*this, *src, b, RemapSpan{t->table});
+    ForEachRow(Rows<uint8_t>(*this, *src, b), RemapSpan{t->table});
     return 0;
 }
 
