@@ -2,6 +2,8 @@
 // TAVIniFileLoader.cpp and TAVIniFileSaver.cpp.
 #include "TAVIniFile.h"
 
+#include "IniNameIndex.h"
+
 namespace {
 
 // Equal full names. Lengths are compared first: most keys of a table differ in length
@@ -48,6 +50,7 @@ void TAVIniFile::Releasei()
 
 int TAVIniFile::GetKeyIndex(const TAVString& name)
 {
+    if (nameIndex) return nameIndex->Find(name);
     for (int i = 0; i < keys.GetCount(); ++i) {
         if (SameName(*keys[i].name, name)) return i;
     }
@@ -82,6 +85,7 @@ int TAVIniFile::CreateKey(const TAVString& name, const TAVString& value)
     }
     int i = keys.Grow(1);
     keys[i] = TAVINIKEY{0, n, v};
+    if (nameIndex) nameIndex->Add(*n, i);
     return 0;
 }
 

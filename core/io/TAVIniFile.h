@@ -7,6 +7,8 @@
 
 #include "TAVIoObject.h"
 
+class IniNameIndex;
+
 // One key of the table. Both strings are made with TAVString::Create and owned by the
 // table.
 struct TAVINIKEY {
@@ -74,4 +76,8 @@ private:
     void ReleaseKeys();
     // Raw bytes to the stream of the save in progress.
     int OutBytes(const char* bytes, int n);
+
+    // Set only while loading, after the fields above so that none of them moves: the
+    // loader's hash of the table's names, which keeps loading linear in the number of keys.
+    IniNameIndex* nameIndex = nullptr;
 };

@@ -6,6 +6,7 @@
 // (CRLF files), tabs inside a line and bytes 0x80..0xFF vanish. An escaped byte is widened
 // as a signed char (0xE9 becomes the unit 0xFFE9); the saver writes its low byte back
 // escaped, so such bytes survive a load and a save.
+#include "IniNameIndex.h"
 #include "TAVIniFile.h"
 #include "TAVMemFile.h"
 
@@ -50,6 +51,8 @@ int TAVIniFile::LoadDataFromStream(TAVStream* s)
     TAVMemFile* text = TAVMemFile::CreateFile(s, 0);
     if (!text) return -1;
 
+    IniNameIndex index(keys);
+    nameIndex = &index;
     stream = text;
     section = u"";
     int r;
@@ -61,6 +64,7 @@ int TAVIniFile::LoadDataFromStream(TAVStream* s)
     // Closing leaves the given stream just after the bytes consumed.
     stream->Close();
     stream = nullptr;
+    nameIndex = nullptr;
     line = u"";
     return 0;
 }

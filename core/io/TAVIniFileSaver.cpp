@@ -9,6 +9,9 @@
 #include "TAVMemFile.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -21,15 +24,11 @@ int SeparatorOf(const TAVString& name)
     return name.ReverseFind(u"\\");
 }
 
-int SectionLength(const TAVString& name)
+// The section part of a full name, as a view into its text.
+std::u16string_view SectionOf(const TAVString& name)
 {
     int sep = SeparatorOf(name);
-    return sep < 0 ? 0 : sep;
-}
-
-TAVString SectionOf(const TAVString& name)
-{
-    return name.Left(SectionLength(name));
+    return {name.c_str(), size_t(sep < 0 ? 0 : sep)};
 }
 
 TAVString KeyOf(const TAVString& name)
@@ -37,14 +36,18 @@ TAVString KeyOf(const TAVString& name)
     return name.Mid(SeparatorOf(name) + 1);
 }
 
-bool SameSection(const TAVString& a, const TAVString& b)
+// Key indices per section: sections in the order of their first key, keys in insertion
+// order. One pass with a hash, so a table of many sections saves in linear time.
+std::vector<std::vector<int>> GroupBySection(TAVTArray<TAVINIKEY>& keys)
 {
-    int n = SectionLength(a);
-    if (n != SectionLength(b)) return false;
-    for (int i = 0; i < n; ++i) {
-        if (a.c_str()[i] != b.c_str()[i]) return false;
+    std::vector<std::vector<int>> groups;
+    std::unordered_map<std::u16string_view, size_t> groupOf;
+    for (int i = 0; i < keys.GetCount(); ++i) {
+        auto [at, isNew] = groupOf.try_emplace(SectionOf(*keys[i].name), groups.size());
+        if (isNew) groups.emplace_back();
+        groups[at->second].push_back(i);
     }
-    return true;
+    return groups;
 }
 
 // How one byte of text goes out. A newline would end the line early and nothing can
@@ -72,15 +75,11 @@ int TAVIniFile::SaveDataToStream(TAVStream* s)
     stream = out;
     for (int i = 0; i < keys.GetCount(); ++i) keys[i].written = 0;
 
-    for (int i = 0; i < keys.GetCount(); ++i) {
-        if (keys[i].written) continue;
-        const TAVString& first = *keys[i].name;
-        OutString(TAVString(u"<") + SectionOf(first) + u">");
+    for (const std::vector<int>& group : GroupBySection(keys)) {
+        std::u16string_view section = SectionOf(*keys[group.front()].name);
+        OutString(TAVString(u"<") + TAVString(section.data(), int(section.size())) + u">");
         OutBytes("\n", 1);
-        OutKey(i);
-        for (int j = i + 1; j < keys.GetCount(); ++j) {
-            if (!keys[j].written && SameSection(*keys[j].name, first)) OutKey(j);
-        }
+        for (int i : group) OutKey(i);
     }
 
     stream->Close();
