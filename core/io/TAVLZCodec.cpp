@@ -65,7 +65,8 @@ void TAVLZEncoder::StartDictionary()
     std::fill_n(firstChild, 1 << ROOT_WIDTH, NO_CODE);
 }
 
-bool TAVLZEncoder::Emit(int code)
+// Inline: used only in this file, and so not called through the library's symbol table.
+inline bool TAVLZEncoder::Emit(int code)
 {
     bitBuffer |= uint32_t(code) << bitCount;
     bitCount += width;
@@ -78,7 +79,7 @@ bool TAVLZEncoder::Emit(int code)
     return true;
 }
 
-bool TAVLZEncoder::FlushBits()
+inline bool TAVLZEncoder::FlushBits()
 {
     if (bitCount == 0) return true;
     if (outPos >= capacity) return false;
