@@ -1,0 +1,45 @@
+#include "SoundFiles.h"
+
+#include <memory>
+
+#include "MemoryStream.h"
+#include "TAVCDCAudioItem.h"
+#include "WholeFile.h"
+
+namespace tavsnd {
+
+using Stream = std::unique_ptr<tavpak::MemoryStream, tavpak::MemoryStream::Closer>;
+
+TAVCDCAudioItem* MakeItem(const std::vector<int16_t>& values, int rate, int channels, int codecId)
+{
+    TAVCDCAudioItem* item = TAVCDCAudioItem::Create();
+    TAVAUDIOFORMAT format{0, channels - 1, rate, 0, 1};
+    item->SetItemData(&format, int(values.size()) / channels, const_cast<int16_t*>(values.data()));
+    item->codecId = codecId;
+    return item;
+}
+
+bool SaveRecord(TAVIoObject* object, const std::string& path, std::string& error)
+{
+    Stream s(tavpak::MemoryStream::Create());
+    if (object->SaveDataToStream(s.get()) != 0) {
+        error = "the record cannot be encoded";
+        return false;
+    }
+    return tavtool::WriteWholeFile(path, s->Bytes(), error);
+}
+
+bool LoadRecord(TAVIoObject* object, const std::string& path, const std::string& what,
+                std::string& error)
+{
+    std::vector<unsigned char> bytes;
+    if (!tavtool::ReadWholeFile(path, bytes, error)) return false;
+    Stream s(tavpak::MemoryStream::Create(bytes));
+    if (object->LoadDataFromStream(s.get()) != 0) {
+        error = "not a valid " + what + " (damaged, truncated or of another kind)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tavsnd
