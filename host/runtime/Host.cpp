@@ -258,7 +258,11 @@ void Host::HandlePen(const tavplat::DisplayEvent& event)
         return;
     }
     int cx = sx, cy = sy;
-    if (settings_.landscape) canvas_->ScreenToCanvas(sx, sy, 0, 0, &cx, &cy);
+    if (settings_.landscape) {
+        TAVPoint p = canvas_->ScreenToCanvas(sx, sy, 0, 0);
+        cx = p.x;
+        cy = p.y;
+    }
     uint32_t msg = event.type == Type::PenDown ? TAVMSG_PENDOWN
                    : event.type == Type::PenMove ? TAVMSG_PENMOVE
                                                  : TAVMSG_PENUP;
