@@ -1,5 +1,7 @@
 #include "PaletteLookup.h"
 
+#include "TileTranspose.h"
+
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -83,7 +85,7 @@ void PaletteLookup<T>::Rebuild()
 {
     if (kernels_ == CopyKernels::Avx512Vbmi) {
         for (int i = 0; i < 256; ++i)
-            for (size_t b = 0; b < sizeof(T); ++b) planes_[b][i] = uint8_t(table_[i] >> (8 * b));
+            for (size_t b = 0; b < 4; ++b) planes_[b][i] = uint8_t(table_[i] >> (8 * b));
         return;
     }
     if constexpr (sizeof(T) == 2) {
@@ -95,19 +97,64 @@ void PaletteLookup<T>::Rebuild()
     }
 }
 
+// One row of the portable kernels.
 template <typename T>
-void PaletteLookup<T>::Row(uint8_t* out, const uint8_t* in, int n) const
+static inline void PortableRow(uint8_t* out, const uint8_t* in, int n, const uint32_t* pairs,
+                               const uint32_t* table)
+{
+    if constexpr (sizeof(T) == 2)
+        PairRow(out, in, n, pairs, table);
+    else
+        WordRow(out, in, n, table);
+}
+
+template <typename T>
+void PaletteLookup<T>::Rows(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
+                            int n, int count) const
 {
     if (kernels_ == CopyKernels::Avx512Vbmi) {
         if constexpr (sizeof(T) == 2)
-            vbmi::LookupRow16(out, in, n, planes_.data());
+            vbmi::LookupRows16(out, outStride, in, inStride, n, count, planes_);
         else
-            vbmi::LookupRow32(out, in, n, planes_.data());
-    } else if constexpr (sizeof(T) == 2) {
-        PairRow(out, in, n, pairs_.data(), table_.data());
-    } else {
-        WordRow(out, in, n, table_.data());
+            vbmi::LookupRows32(out, outStride, in, inStride, n, count, planes_);
+        return;
     }
+    for (int j = 0; j < count; ++j)
+        PortableRow<T>(out + j * outStride, in + j * inStride, n, pairs_.data(), table_.data());
+}
+
+template <typename T>
+int PaletteLookup<T>::TileSize() const
+{
+    return kernels_ == CopyKernels::Avx512Vbmi ? vbmi::kTile : kByteTile;
+}
+
+template <typename T>
+void PaletteLookup<T>::Tile(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
+                            int cols, int rows, bool reversed) const
+{
+    if (kernels_ == CopyKernels::Avx512Vbmi) {
+        if constexpr (sizeof(T) == 2)
+            vbmi::LookupTile16(out, outStride, in, inStride, cols, rows, reversed, planes_);
+        else
+            vbmi::LookupTile32(out, outStride, in, inStride, cols, rows, reversed, planes_);
+        return;
+    }
+    // Turn the indices, then expand each turned row (a canvas column) into its screen row.
+    ByteRow r[kByteTile];
+    auto source = [&](int k) { return in + (reversed ? rows - 1 - k : k) * inStride; };
+    if (rows == kByteTile && cols == kByteTile) {
+        for (int k = 0; k < kByteTile; ++k) std::memcpy(&r[k], source(k), sizeof(ByteRow));
+        TransposeTile(r);
+    } else {
+        uint8_t cells[kByteTile][kByteTile];
+        for (int c = 0; c < cols; ++c)
+            for (int k = 0; k < rows; ++k) cells[c][k] = source(k)[c];
+        std::memcpy(r, cells, sizeof cells);
+    }
+    for (int c = 0; c < cols; ++c)
+        PortableRow<T>(out + c * outStride, reinterpret_cast<const uint8_t*>(&r[c]), rows,
+                       pairs_.data(), table_.data());
 }
 
 template class PaletteLookup<uint16_t>;

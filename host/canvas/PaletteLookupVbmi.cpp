@@ -2,7 +2,8 @@
 // in four 64-byte registers; two two-register byte permutes look up 64 indices in each
 // half of a plane and the index's top bit picks the half. The planes are then interleaved
 // into pixels. Interleaving works within 128-bit lanes, so the indices are first permuted
-// such that the interleaved pixels come out in order.
+// such that the interleaved pixels come out in order. Quarter-turned copies turn 64 x 64
+// tiles of indices in registers before the lookup.
 //
 // Only these functions use the instructions (per-function target attributes, so nothing
 // else in the program is compiled for them); callers check Supported() first.
@@ -21,8 +22,8 @@ namespace tavcanvas::vbmi {
 namespace {
 
 // Index order that makes the interleave of P planes produce pixels in order: output
-// vector c, lane L, element t (of 64 / P / 4 per lane) came from byte L * 16 + c * E + t
-// of the permuted indices, where E = 16 / P elements per lane, and must be pixel
+// vector c, lane L, element t (E = 16 / P elements of P bytes per 128-bit lane) comes
+// from byte L * 16 + c * E + t of the permuted indices and must be pixel
 // c * 64 / P + L * E + t.
 template <int P>
 struct InterleaveOrder {
@@ -36,8 +37,42 @@ struct InterleaveOrder {
                     index[lane * 16 + c * E + t] = uint8_t(c * (64 / P) + lane * E + t);
     }
 };
+
+// Shuffles of the 64 x 64 tile transposition, done as two passes of three interleave
+// rounds on eight registers at a time. Each round pairs register k with k + 4 and
+// interleaves the first (low) or second (high) halves of units: bytes within each 8-byte
+// chunk in the first pass (turning the 8 x 8 blocks of bytes), 8-byte chunks within the
+// register in the second (turning the 8 x 8 matrix of blocks). The second pass's last
+// round also puts each turned row in the 16-bit lookup's interleave order, which moves
+// whole 8-byte chunks.
+struct TransposeIndices {
+    alignas(64) uint8_t byteLow[64], byteHigh[64];
+    alignas(64) uint64_t chunkLow[8], chunkHigh[8], chunkLowOrdered[8], chunkHighOrdered[8];
+    constexpr TransposeIndices()
+        : byteLow{}, byteHigh{}, chunkLow{}, chunkHigh{}, chunkLowOrdered{}, chunkHighOrdered{}
+    {
+        for (int a = 0; a < 8; ++a)
+            for (int i = 0; i < 8; ++i) {
+                byteLow[8 * a + i] = uint8_t((i % 2 ? 64 : 0) + 8 * a + i / 2);
+                byteHigh[8 * a + i] = uint8_t((i % 2 ? 64 : 0) + 8 * a + 4 + i / 2);
+            }
+        for (int i = 0; i < 8; ++i) {
+            chunkLow[i] = uint64_t((i % 2 ? 8 : 0) + i / 2);
+            chunkHigh[i] = uint64_t((i % 2 ? 8 : 0) + 4 + i / 2);
+        }
+        // The 16-bit interleave order as a permutation of chunks: chunk 2L + c of the
+        // ordered row is chunk 4c + L of the natural one.
+        for (int lane = 0; lane < 4; ++lane)
+            for (int c = 0; c < 2; ++c) {
+                chunkLowOrdered[2 * lane + c] = chunkLow[4 * c + lane];
+                chunkHighOrdered[2 * lane + c] = chunkHigh[4 * c + lane];
+            }
+    }
+};
+
 constexpr InterleaveOrder<2> kOrder2;
 constexpr InterleaveOrder<4> kOrder4;
+constexpr TransposeIndices kTranspose;
 
 template <int P>
 struct Tables {
@@ -45,11 +80,11 @@ struct Tables {
 };
 
 template <int P>
-TAV_VBMI inline Tables<P> LoadTables(const std::array<uint8_t, 256>* planes)
+TAV_VBMI inline Tables<P> LoadTables(const BytePlanes& planes)
 {
     Tables<P> t;
     for (int p = 0; p < P; ++p)
-        for (int q = 0; q < 4; ++q) t.quarter[p][q] = _mm512_loadu_si512(planes[p].data() + 64 * q);
+        for (int q = 0; q < 4; ++q) t.quarter[p][q] = _mm512_loadu_si512(planes[size_t(p)].data() + 64 * q);
     return t;
 }
 
@@ -60,10 +95,14 @@ TAV_VBMI inline __m512i Plane(const __m512i* q, __m512i idx, __mmask64 top)
     return _mm512_mask_blend_epi8(top, low, high);
 }
 
-// Up to 64 indices (the rest of the load masked off) to pixels; out gets `n` pixels.
-TAV_VBMI inline void Block16(uint8_t* out, __m512i idx, const Tables<2>& t, __m512i order, int n)
+TAV_VBMI inline __mmask64 FirstBits64(int n)
 {
-    idx = _mm512_permutex2var_epi8(idx, order, idx);  // bit 6 of order is clear: one source
+    return n >= 64 ? ~__mmask64(0) : _bzhi_u64(~0ull, unsigned(n));
+}
+
+// 64 indices (in interleave order) to pixels; out gets the first n of them.
+TAV_VBMI inline void Block16(uint8_t* out, __m512i idx, const Tables<2>& t, int n)
+{
     const __mmask64 top = _mm512_movepi8_mask(idx);
     const __m512i p0 = Plane(t.quarter[0], idx, top);
     const __m512i p1 = Plane(t.quarter[1], idx, top);
@@ -77,9 +116,8 @@ TAV_VBMI inline void Block16(uint8_t* out, __m512i idx, const Tables<2>& t, __m5
     }
 }
 
-TAV_VBMI inline void Block32(uint8_t* out, __m512i idx, const Tables<4>& t, __m512i order, int n)
+TAV_VBMI inline void Block32(uint8_t* out, __m512i idx, const Tables<4>& t, int n)
 {
-    idx = _mm512_permutex2var_epi8(idx, order, idx);  // bit 6 of order is clear: one source
     const __mmask64 top = _mm512_movepi8_mask(idx);
     const __m512i p0 = Plane(t.quarter[0], idx, top);
     const __m512i p1 = Plane(t.quarter[1], idx, top);
@@ -98,6 +136,104 @@ TAV_VBMI inline void Block32(uint8_t* out, __m512i idx, const Tables<4>& t, __m5
     }
 }
 
+template <int P>
+TAV_VBMI inline void Block(uint8_t* out, __m512i idx, const Tables<P>& t, int n)
+{
+    if constexpr (P == 2)
+        Block16(out, idx, t, n);
+    else
+        Block32(out, idx, t, n);
+}
+
+template <int P>
+TAV_VBMI inline void Rows(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
+                          int n, int count, const BytePlanes& planes)
+{
+    const Tables<P> t = LoadTables<P>(planes);
+    const __m512i order = _mm512_load_si512(P == 2 ? kOrder2.index : kOrder4.index);
+    for (int j = 0; j < count; ++j, out += outStride, in += inStride) {
+        int i = 0;
+        for (; i + 64 <= n; i += 64) {
+            // One source for the permute (bit 6 of every order byte is clear).
+            const __m512i idx = _mm512_loadu_si512(in + i);
+            Block<P>(out + P * i, _mm512_permutex2var_epi8(idx, order, idx), t, 64);
+        }
+        if (i < n) {
+            const __m512i idx = _mm512_maskz_loadu_epi8(FirstBits64(n - i), in + i);
+            Block<P>(out + P * i, _mm512_permutex2var_epi8(idx, order, idx), t, n - i);
+        }
+    }
+}
+
+// Three rounds pairing register k with k + 4, with the given shuffles.
+TAV_VBMI inline void Rounds8(__m512i (&r)[8], __m512i low, __m512i high, __m512i lastLow,
+                             __m512i lastHigh, bool chunks)
+{
+#pragma GCC unroll 3
+    for (int round = 0; round < 3; ++round) {
+        const __m512i lo = round == 2 ? lastLow : low, hi = round == 2 ? lastHigh : high;
+        __m512i n[8];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            n[2 * k] = chunks ? _mm512_permutex2var_epi64(r[k], lo, r[k + 4])
+                              : _mm512_permutex2var_epi8(r[k], lo, r[k + 4]);
+            n[2 * k + 1] = chunks ? _mm512_permutex2var_epi64(r[k], hi, r[k + 4])
+                                  : _mm512_permutex2var_epi8(r[k], hi, r[k + 4]);
+        }
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) r[k] = n[k];
+    }
+}
+
+// The 64 x 64 tile: rows loaded (those past `rows` and columns past `cols` as 0) and
+// turned, then each turned row (a canvas column) looked up into its screen row. Row k of
+// the tile is M[k] and byte c = 8a + b of it lies in chunk a; the result for column c
+// holds M[8g + h][c] at byte 8g + h.
+template <int P>
+TAV_VBMI inline void Tile(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
+                          int cols, int rows, bool reversed, const BytePlanes& planes)
+{
+    const Tables<P> t = LoadTables<P>(planes);
+    const __mmask64 colMask = FirstBits64(cols);
+    // First pass, per group g of eight rows: blocks[g][b] chunk a = column 8a + b of the
+    // group's rows (byte h from row 8g + h).
+    alignas(64) __m512i blocks[8][8];
+    const __m512i byteLow = _mm512_load_si512(kTranspose.byteLow);
+    const __m512i byteHigh = _mm512_load_si512(kTranspose.byteHigh);
+    for (int g = 0; g < 8; ++g) {
+        __m512i r[8];
+#pragma GCC unroll 8
+        for (int h = 0; h < 8; ++h) {
+            const int k = 8 * g + h;
+            r[h] = k < rows ? _mm512_maskz_loadu_epi8(colMask, in + (reversed ? rows - 1 - k : k) * inStride)
+                            : _mm512_setzero_si512();
+        }
+        if (8 * g < rows) Rounds8(r, byteLow, byteHigh, byteLow, byteHigh, false);
+#pragma GCC unroll 8
+        for (int b = 0; b < 8; ++b) blocks[g][b] = r[b];
+    }
+    // Second pass, per byte b of the chunks: the 8 x 8 chunks blocks[g][b] chunk a turned
+    // into column 8a + b, chunk g.
+    const __m512i chunkLow = _mm512_load_si512(kTranspose.chunkLow);
+    const __m512i chunkHigh = _mm512_load_si512(kTranspose.chunkHigh);
+    const __m512i lastLow = P == 2 ? _mm512_load_si512(kTranspose.chunkLowOrdered) : chunkLow;
+    const __m512i lastHigh = P == 2 ? _mm512_load_si512(kTranspose.chunkHighOrdered) : chunkHigh;
+    const __m512i order4 = _mm512_load_si512(kOrder4.index);
+    for (int b = 0; b < 8 && b < cols; ++b) {
+        __m512i r[8];
+#pragma GCC unroll 8
+        for (int g = 0; g < 8; ++g) r[g] = blocks[g][b];
+        Rounds8(r, chunkLow, chunkHigh, lastLow, lastHigh, true);
+        for (int a = 0; a < 8; ++a) {
+            const int c = 8 * a + b;
+            if (c >= cols) break;
+            __m512i idx = r[a];
+            if constexpr (P == 4) idx = _mm512_permutex2var_epi8(idx, order4, idx);
+            Block<P>(out + c * outStride, idx, t, rows);
+        }
+    }
+}
+
 }  // namespace
 
 bool Supported()
@@ -107,28 +243,28 @@ bool Supported()
            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi2");
 }
 
-TAV_VBMI void LookupRow16(uint8_t* out, const uint8_t* in, int n, const std::array<uint8_t, 256>* planes)
+TAV_VBMI void LookupRows16(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
+                           int n, int count, const BytePlanes& planes)
 {
-    const Tables<2> t = LoadTables<2>(planes);
-    const __m512i order = _mm512_load_si512(kOrder2.index);
-    int i = 0;
-    for (; i + 64 <= n; i += 64) Block16(out + 2 * i, _mm512_loadu_si512(in + i), t, order, 64);
-    if (i < n) {
-        const __mmask64 m = _bzhi_u64(~0ull, unsigned(n - i));
-        Block16(out + 2 * i, _mm512_maskz_loadu_epi8(m, in + i), t, order, n - i);
-    }
+    Rows<2>(out, outStride, in, inStride, n, count, planes);
 }
 
-TAV_VBMI void LookupRow32(uint8_t* out, const uint8_t* in, int n, const std::array<uint8_t, 256>* planes)
+TAV_VBMI void LookupRows32(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
+                           int n, int count, const BytePlanes& planes)
 {
-    const Tables<4> t = LoadTables<4>(planes);
-    const __m512i order = _mm512_load_si512(kOrder4.index);
-    int i = 0;
-    for (; i + 64 <= n; i += 64) Block32(out + 4 * i, _mm512_loadu_si512(in + i), t, order, 64);
-    if (i < n) {
-        const __mmask64 m = _bzhi_u64(~0ull, unsigned(n - i));
-        Block32(out + 4 * i, _mm512_maskz_loadu_epi8(m, in + i), t, order, n - i);
-    }
+    Rows<4>(out, outStride, in, inStride, n, count, planes);
+}
+
+TAV_VBMI void LookupTile16(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
+                           int cols, int rows, bool reversed, const BytePlanes& planes)
+{
+    Tile<2>(out, outStride, in, inStride, cols, rows, reversed, planes);
+}
+
+TAV_VBMI void LookupTile32(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
+                           int cols, int rows, bool reversed, const BytePlanes& planes)
+{
+    Tile<4>(out, outStride, in, inStride, cols, rows, reversed, planes);
 }
 
 #else  // no AVX-512 kernels in this build
@@ -138,20 +274,11 @@ bool Supported()
     return false;
 }
 
-// Never called (Supported() is false); plain lookups keep them correct all the same.
-void LookupRow16(uint8_t* out, const uint8_t* in, int n, const std::array<uint8_t, 256>* planes)
-{
-    for (int i = 0; i < n; ++i) {
-        out[2 * i] = planes[0][in[i]];
-        out[2 * i + 1] = planes[1][in[i]];
-    }
-}
-
-void LookupRow32(uint8_t* out, const uint8_t* in, int n, const std::array<uint8_t, 256>* planes)
-{
-    for (int i = 0; i < n; ++i)
-        for (int b = 0; b < 4; ++b) out[4 * i + b] = planes[b][in[i]];
-}
+// Never called (Supported() is false), so UseCopyKernels never selects these.
+void LookupRows16(uint8_t*, int64_t, const uint8_t*, int64_t, int, int, const BytePlanes&) {}
+void LookupRows32(uint8_t*, int64_t, const uint8_t*, int64_t, int, int, const BytePlanes&) {}
+void LookupTile16(uint8_t*, int64_t, const uint8_t*, int64_t, int, int, bool, const BytePlanes&) {}
+void LookupTile32(uint8_t*, int64_t, const uint8_t*, int64_t, int, int, bool, const BytePlanes&) {}
 
 #endif
 

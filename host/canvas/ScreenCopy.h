@@ -1,14 +1,16 @@
 // The loops that write a canvas rectangle to the screen. A copy routine is a pixel
-// conversion (a row function) and a placement: canvas pixel (i, j) of the rectangle goes
-// to screen address dst + i * stepI + j * stepJ. The placement decides the loop once per
-// copy, so the inner loops carry no per-pixel test of mode or layout.
+// conversion and a placement: canvas pixel (i, j) of the rectangle goes to screen address
+// dst + i * stepI + j * stepJ. The placement picks its loop once per copy, so the inner
+// loops carry no per-pixel test of mode or layout.
+//
+// A conversion converts whole rows: Rows(out, outStride, in, inStride, n, count) writes
+// `count` rows of n screen pixels of type T contiguously (any alignment). Conversions of
+// 8-bit indices also turn tiles (TileSize() and Tile(), as PaletteLookup does).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-
-#include "TileTranspose.h"
 
 namespace tavcanvas {
 
@@ -29,72 +31,60 @@ struct CopyTarget {
     int64_t stepJ;  // bytes to the screen pixel of the next canvas row
 };
 
-namespace detail {
+// The conversion of copies that keep each pixel as it is.
+template <typename T>
+struct SameRows {
+    void Rows(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride, int n,
+              int count) const
+    {
+        for (int j = 0; j < count; ++j)
+            std::memcpy(out + j * outStride, in + j * inStride, size_t(n) * sizeof(T));
+    }
+};
 
-// Canvas columns converted at a time when rows cannot go straight to the screen.
-constexpr int kChunk = 256;
+namespace detail {
 
 inline const uint8_t* SourceAt(const CopySource& s, int i, int j)
 {
     return s.src + int64_t(j) * s.pitch + int64_t(i) * s.bytes;
 }
 
-// Screen rows run along canvas rows: each row is converted straight into the screen.
-template <typename T, typename RowFn>
-void PlaceRows(const CopySource& s, const CopyTarget& t, const RowFn& row)
+// Screen rows run along canvas rows: all rows are converted straight into the screen.
+template <typename T, typename Convert>
+void PlaceRows(const CopySource& s, const CopyTarget& t, const Convert& convert)
 {
-    for (int j = 0; j < s.h; ++j) row(t.dst + int64_t(j) * t.stepJ, SourceAt(s, 0, j), s.w);
+    convert.Rows(t.dst, t.stepJ, s.src, s.pitch, s.w, s.h);
 }
 
-// Screen rows run along canvas columns (stepJ is one pixel, either way): tiles of rows
-// are converted into a buffer, turned by transposition and written one screen row of a
-// tile at a time; the edges that make no whole tile go pixel by pixel.
-template <typename T, typename RowFn>
-void PlaceColumns(const CopySource& s, const CopyTarget& t, const RowFn& row)
+// Screen rows run along canvas columns (stepJ is one pixel, either way): square tiles of
+// indices are turned and each turned row converted into its screen row. With stepJ
+// negative a column's pixels lie backwards in memory, so the tile is turned with its rows
+// reversed and written from its last row's pixel.
+template <typename T, typename Convert>
+void PlaceColumns(const CopySource& s, const CopyTarget& t, const Convert& convert)
 {
-    constexpr int n = Tile<T>::N;
-    using V = typename Tile<T>::Vec;
-    // With stepJ negative, a column's pixels of rows j0..j0+n-1 lie backwards in memory,
-    // so the tile is built from its rows in reverse and stored from row j0 + n - 1.
+    const int n = convert.TileSize();
     const bool reversed = t.stepJ < 0;
-    alignas(16) T buf[n][kChunk];
-    for (int i0 = 0; i0 < s.w; i0 += kChunk) {
-        const int cw = std::min(kChunk, s.w - i0);
-        for (int j0 = 0; j0 < s.h; j0 += n) {
-            const int rows = std::min(n, s.h - j0);
-            for (int k = 0; k < rows; ++k)
-                row(reinterpret_cast<uint8_t*>(buf[k]), SourceAt(s, i0, j0 + k), cw);
-            uint8_t* corner = t.dst + int64_t(i0) * t.stepI + int64_t(j0) * t.stepJ;
-            int c = 0;
-            if (rows == n) {
-                uint8_t* lowest = corner + (reversed ? int64_t(n - 1) * t.stepJ : 0);
-                for (; c + n <= cw; c += n) {
-                    V r[n];
-                    for (int k = 0; k < n; ++k)
-                        std::memcpy(&r[k], &buf[reversed ? n - 1 - k : k][c], sizeof(V));
-                    TransposeTile<T>(r);
-                    for (int q = 0; q < n; ++q)
-                        std::memcpy(lowest + int64_t(c + q) * t.stepI, &r[q], sizeof(V));
-                }
-            }
-            for (; c < cw; ++c)
-                for (int k = 0; k < rows; ++k)
-                    std::memcpy(corner + int64_t(c) * t.stepI + int64_t(k) * t.stepJ, &buf[k][c],
-                                sizeof(T));
-        }
+    for (int j0 = 0; j0 < s.h; j0 += n) {
+        const int rows = std::min(n, s.h - j0);
+        const int64_t lowest = reversed ? j0 + rows - 1 : j0;
+        for (int i0 = 0; i0 < s.w; i0 += n)
+            convert.Tile(t.dst + int64_t(i0) * t.stepI + lowest * t.stepJ, t.stepI,
+                         SourceAt(s, i0, j0), s.pitch, std::min(n, s.w - i0), rows, reversed);
     }
 }
 
 // Any other frame-buffer organisation: rows are converted into a buffer and each pixel
 // is stored at its own address.
-template <typename T, typename RowFn>
-void PlacePixels(const CopySource& s, const CopyTarget& t, const RowFn& row)
+template <typename T, typename Convert>
+void PlacePixels(const CopySource& s, const CopyTarget& t, const Convert& convert)
 {
-    alignas(16) T buf[kChunk];
+    constexpr int chunk = 256;
+    alignas(64) T buf[chunk];
     for (int j = 0; j < s.h; ++j)
-        for (int i0 = 0; i0 < s.w; i0 += kChunk) {
-            const int cw = std::min(kChunk, s.w - i0);
-            row(reinterpret_cast<uint8_t*>(buf), SourceAt(s, i0, j), cw);
+        for (int i0 = 0; i0 < s.w; i0 += chunk) {
+            const int cw = std::min(chunk, s.w - i0);
+            convert.Rows(reinterpret_cast<uint8_t*>(buf), 0, SourceAt(s, i0, j), 0, cw, 1);
             uint8_t* at = t.dst + int64_t(i0) * t.stepI + int64_t(j) * t.stepJ;
             for (int c = 0; c < cw; ++c) std::memcpy(at + int64_t(c) * t.stepI, &buf[c], sizeof(T));
         }
@@ -102,28 +92,23 @@ void PlacePixels(const CopySource& s, const CopyTarget& t, const RowFn& row)
 
 }  // namespace detail
 
-// Writes the rectangle; row(out, in, n) converts n canvas pixels at `in` into n screen
-// pixels of type T written contiguously (any alignment) at `out`.
-template <typename T, typename RowFn>
-void PlaceCopy(const CopySource& s, const CopyTarget& t, const RowFn& row)
+// Writes the rectangle through `convert`, with the loop that suits the target's layout.
+template <typename T, typename Convert>
+void PlaceCopy(const CopySource& s, const CopyTarget& t, const Convert& convert)
 {
     if (s.w <= 0 || s.h <= 0) return;
     constexpr int64_t size = sizeof(T);
-    if (t.stepI == size)
-        detail::PlaceRows<T>(s, t, row);
-    else if (t.stepJ == size || t.stepJ == -size)
-        detail::PlaceColumns<T>(s, t, row);
-    else
-        detail::PlacePixels<T>(s, t, row);
-}
-
-// The row function of copies that keep the pixel as it is.
-template <typename T>
-struct SameRow {
-    void operator()(uint8_t* out, const uint8_t* in, int n) const
-    {
-        std::memcpy(out, in, size_t(n) * sizeof(T));
+    if (t.stepI == size) {
+        detail::PlaceRows<T>(s, t, convert);
+        return;
     }
-};
+    if constexpr (requires { convert.TileSize(); }) {
+        if (s.bytes == 1 && (t.stepJ == size || t.stepJ == -size)) {
+            detail::PlaceColumns<T>(s, t, convert);
+            return;
+        }
+    }
+    detail::PlacePixels<T>(s, t, convert);
+}
 
 }  // namespace tavcanvas

@@ -103,9 +103,7 @@ void TAVStdCanvas::CopyToScr(int x, int y, int w, int h, int sx, int sy)
             if (wordPalette) {
                 if (!wordLookup_) wordLookup_ = std::make_unique<PaletteLookup<uint16_t>>();
                 wordLookup_->Prepare(wordPalette);
-                PlaceCopy<uint16_t>(from, to, [&](uint8_t* out, const uint8_t* in, int n) {
-                    wordLookup_->Row(out, in, n);
-                });
+                PlaceCopy<uint16_t>(from, to, *wordLookup_);
             }
         } else if (UsesPaletteColors(copyMode)) {
             // The palette's colour words as stored, read at copy time; indices the
@@ -115,13 +113,11 @@ void TAVStdCanvas::CopyToScr(int x, int y, int w, int h, int sx, int sy)
                 std::copy_n(palette->colors, std::min(palette->numColors, 256), colors);
             if (!colorLookup_) colorLookup_ = std::make_unique<PaletteLookup<uint32_t>>();
             colorLookup_->Prepare(colors);
-            PlaceCopy<uint32_t>(from, to, [&](uint8_t* out, const uint8_t* in, int n) {
-                colorLookup_->Row(out, in, n);
-            });
+            PlaceCopy<uint32_t>(from, to, *colorLookup_);
         } else if (copyMode == COPY_INDEX) {
-            PlaceCopy<uint8_t>(from, to, SameRow<uint8_t>());
+            PlaceCopy<uint8_t>(from, to, SameRows<uint8_t>());
         } else {
-            PlaceCopy<uint32_t>(from, to, SameRow<uint32_t>());
+            PlaceCopy<uint32_t>(from, to, SameRows<uint32_t>());
         }
     }
     scrDevice->ReleaseAddress(base);

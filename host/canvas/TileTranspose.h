@@ -1,21 +1,19 @@
-// Square tiles of pixels turned by transposition, for the copy routines whose screen rows
-// run along canvas columns (the quarter-turn copies and column-major frame buffers). A
-// tile is as many rows as one 16-byte vector holds pixels; log2(rows) rounds of
-// interleaving turn its rows into its columns.
+// Square tiles of bytes turned by transposition, for the copy routines whose screen rows
+// run along canvas columns (the quarter-turn copies and column-major frame buffers): a
+// tile of 8-bit canvas indices is turned first, and its rows then expand into screen rows
+// like any other. log2(n) rounds of interleaving turn the n rows of an n x n tile into its
+// columns.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace tavcanvas {
 
-template <typename T>
-struct Tile {
-    static constexpr int N = int(16 / sizeof(T));  // rows and columns
-    typedef T Vec __attribute__((vector_size(16)));
-};
+// The portable tile: 16 x 16 bytes, one 16-byte vector per row.
+constexpr int kByteTile = 16;
+typedef uint8_t ByteRow __attribute__((vector_size(kByteTile)));
 
 namespace detail {
 
@@ -38,20 +36,21 @@ inline V InterleaveHigh(V a, V b, std::index_sequence<I...>)
 }  // namespace detail
 
 // Transposes the tile whose row k is r[k]: afterwards r[c] holds column c.
-template <typename T>
-inline void TransposeTile(typename Tile<T>::Vec (&r)[Tile<T>::N])
+inline void TransposeTile(ByteRow (&r)[kByteTile])
 {
-    using V = typename Tile<T>::Vec;
-    constexpr int n = Tile<T>::N;
+    constexpr int n = kByteTile;
     constexpr auto lanes = std::make_index_sequence<n>();
     // Each round pairs row k with row k + n/2; after log2(n) rounds element (k, c) has
-    // moved to (c, k).
+    // moved to (c, k). Fully unrolled, so the tile stays in registers.
+#pragma GCC unroll 4
     for (int round = 1; round < n; round *= 2) {
-        V t[n];
+        ByteRow t[n];
+#pragma GCC unroll 16
         for (int k = 0; k < n / 2; ++k) {
             t[2 * k] = detail::InterleaveLow(r[k], r[k + n / 2], lanes);
             t[2 * k + 1] = detail::InterleaveHigh(r[k], r[k + n / 2], lanes);
         }
+#pragma GCC unroll 16
         for (int k = 0; k < n; ++k) r[k] = t[k];
     }
 }

@@ -1,0 +1,269 @@
+// The canvas's copies to the screen. Mode 1, the copy every portrait game makes each
+// frame (the 208 x 280 canvas to (16, 25) of the 240 x 320 16-bit screen), side by side
+// with SDL2 converting the same 8-bit palettised picture into an RGB565 surface
+// (SDL_BlitSurface) and with memcpy of the same 280 destination rows; and every other
+// copy routine, on the same number of pixels, against mode 1. A summary of the ratios
+// and goals follows the runs.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PaletteLookup.h"
+#include "TAVPalette.h"
+#include "TAVScrAreaDevice.h"
+#include "TAVScrDevice.h"
+#include "TAVStdCanvas.h"
+
+namespace {
+
+constexpr int kW = 208, kH = 280, kLeft = 16, kTop = 25;
+
+// A 240 x 320 screen in memory with any depth and pitches.
+class MemoryScreen : public TAVScrDevice {
+public:
+    MemoryScreen(int bits, int xPitch, int yPitch)
+    {
+        caps_ = TAVSCREENCAPS{};
+        caps_.width = 240;
+        caps_.height = 320;
+        caps_.bitsPerPixel = bits;
+        caps_.bytesPerPixel = bits / 8;
+        caps_.valid = 1;
+        caps_.xPitch = xPitch;
+        caps_.yPitch = yPitch;
+        const int64_t lo = std::min<int64_t>({0, 239LL * xPitch, 319LL * yPitch, 239LL * xPitch + 319LL * yPitch});
+        const int64_t hi = std::max<int64_t>({0, 239LL * xPitch, 319LL * yPitch, 239LL * xPitch + 319LL * yPitch});
+        memory_.assign(size_t(hi - lo + 64), 0);
+        origin_ = -lo;
+    }
+    uint32_t LockAddress(void** address) override
+    {
+        *address = memory_.data() + origin_;
+        return 0;
+    }
+    uint32_t ReleaseAddress(void*) override { return 0; }
+    uint32_t GetScreenCaps(TAVSCREENCAPS* caps) override
+    {
+        *caps = caps_;
+        return 0;
+    }
+    uint8_t* Base() { return memory_.data() + origin_; }
+
+private:
+    TAVSCREENCAPS caps_;
+    std::vector<uint8_t> memory_;
+    int64_t origin_ = 0;
+};
+
+struct Setup {
+    const char* name;
+    int mode;
+    int bits, xPitch, yPitch;
+    bool landscape;  // a 280 x 208 canvas into the 208 x 280 area at (16, 25)
+    int format;
+    int rotate;
+};
+
+const Setup kSetups[] = {
+    {"mode1", 1, 16, 2, 480, false, 8, 0},       {"mode2", 2, 32, 4, 960, false, 8, 0},
+    {"mode3", 3, 8, 1, 240, false, 8, 0},        {"mode4", 4, 16, -640, 2, false, 8, 0},
+    {"mode10", 10, 32, 4, 960, false, 32, 0},    {"mode11", 11, 32, 4, 960, true, 8, 0},
+    {"mode12", 12, 32, 4, 960, true, 8, 1},      {"mode13", 13, 16, 2, 480, true, 8, 0},
+    {"mode14", 14, 16, 2, 480, true, 8, 1},
+};
+
+// The picture every benchmark copies: random indices (no two neighbours alike more
+// often than chance, the hardest case for table lookups).
+const std::vector<uint8_t>& Picture()
+{
+    static const std::vector<uint8_t> picture = [] {
+        std::vector<uint8_t> p(size_t(kW) * kH * 4);
+        std::mt19937 rng(7);
+        for (auto& b : p) b = uint8_t(rng());
+        return p;
+    }();
+    return picture;
+}
+
+TAVPalette* MakePalette()
+{
+    TAVPalette* pal = TAVPalette::Create();
+    pal->Realloc(256);
+    std::mt19937 rng(3);
+    for (int i = 0; i < 256; ++i) pal->colors[i] = rng() & 0xFFFFFF;
+    return pal;
+}
+
+// A canvas bound to its screen, ready to copy.
+struct Bound {
+    explicit Bound(const Setup& s) : screen(s.bits, s.xPitch, s.yPitch), area(&screen, kLeft, kTop, kW, kH)
+    {
+        canvas = TAVStdCanvas::Create();
+        const int w = s.landscape ? kH : kW, h = s.landscape ? kW : kH;
+        canvas->Reset(w, h, s.format);
+        const uint8_t* src = Picture().data();
+        for (int y = 0; y < h; ++y) {
+            const int n = w * canvas->bytesPerPixel;
+            std::memcpy(canvas->LockData(0, y), src + size_t(y) * size_t(n), size_t(n));
+        }
+        TAVPalette* pal = MakePalette();
+        canvas->SetPal(pal);
+        pal->Release();
+        canvas->SetRotateMode(s.rotate);
+        canvas->SetScrDevice(s.landscape ? static_cast<TAVScrDevice*>(&area) : &screen);
+        landscape = s.landscape;
+    }
+    ~Bound() { canvas->Release(); }
+    void Copy()
+    {
+        if (landscape)
+            canvas->CopyToScr(0, 0, kH, kW, 0, 0);
+        else
+            canvas->CopyToScr(kLeft, kTop, kW, kH, 0, 0);
+    }
+    MemoryScreen screen;
+    TAVScrAreaDevice area;
+    TAVStdCanvas* canvas;
+    bool landscape;
+};
+
+void CopyBench(benchmark::State& state, const Setup& s, tavcanvas::CopyKernels kernels)
+{
+    tavcanvas::UseCopyKernels(kernels);
+    Bound b(s);
+    if (b.canvas->copyMode != s.mode) {
+        state.SkipWithError("the canvas chose another copy routine");
+        return;
+    }
+    for (auto _ : state) {
+        b.Copy();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kW * kH);
+    tavcanvas::UseCopyKernels(tavcanvas::BestCopyKernels());
+}
+
+void BM_SdlBlit(benchmark::State& state)
+{
+    MemoryScreen screen(16, 2, 480);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(screen.Base(), 240, 320, 16, 480,
+                                                          SDL_PIXELFORMAT_RGB565);
+    if (!src || !dst) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    for (int y = 0; y < kH; ++y)
+        std::memcpy(static_cast<uint8_t*>(src->pixels) + y * src->pitch, Picture().data() + y * kW, kW);
+    TAVPalette* pal = MakePalette();
+    SDL_Color colors[256];
+    for (int i = 0; i < 256; ++i)
+        colors[i] = {Uint8(pal->colors[i] >> 16), Uint8(pal->colors[i] >> 8), Uint8(pal->colors[i]), 255};
+    pal->Release();
+    SDL_SetPaletteColors(src->format->palette, colors, 0, 256);
+    for (auto _ : state) {
+        SDL_Rect to{kLeft, kTop, kW, kH};
+        SDL_BlitSurface(src, nullptr, dst, &to);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kW * kH);
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+}
+
+// The same 280 rows of 416 bytes, copied as they are.
+void BM_Memcpy(benchmark::State& state)
+{
+    MemoryScreen screen(16, 2, 480);
+    const std::vector<uint8_t> rows(Picture().begin(), Picture().begin() + kW * kH * 2);
+    uint8_t* dst = screen.Base() + kTop * 480 + kLeft * 2;
+    for (auto _ : state) {
+        for (int y = 0; y < kH; ++y) std::memcpy(dst + y * 480, rows.data() + y * kW * 2, kW * 2);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kW * kH);
+}
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians_[r.run_name.str()] = r.GetAdjustedCPUTime();
+    }
+    // 0 when the benchmark did not run.
+    double Median(const std::string& name) const
+    {
+        auto it = medians_.find(name);
+        return it == medians_.end() ? 0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+void PrintRatio(const char* what, double ratio, const char* goalText, bool met)
+{
+    std::printf("%-34s %8.2f   %-10s %s\n", what, ratio, goalText, met ? "met" : "NOT MET");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Each benchmark is repeated with the repetitions of all of them interleaved, so the
+    // canvas and its peers run under the same conditions; the summary compares medians.
+    // Options given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=7";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleave, aggregatesOnly});
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+
+    const tavcanvas::CopyKernels best = tavcanvas::BestCopyKernels();
+    for (const Setup& s : kSetups)
+        benchmark::RegisterBenchmark((std::string("Copy/") + s.name).c_str(), CopyBench, s, best);
+    benchmark::RegisterBenchmark("Copy/mode1/portable", CopyBench, kSetups[0],
+                                 tavcanvas::CopyKernels::Portable);
+    benchmark::RegisterBenchmark("Peer/SDL_BlitSurface", BM_SdlBlit);
+    benchmark::RegisterBenchmark("Peer/memcpy", BM_Memcpy);
+
+    std::printf("copy kernels: %s\n",
+                best == tavcanvas::CopyKernels::Avx512Vbmi ? "AVX-512 VBMI" : "portable");
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const double mode1 = reporter.Median("Copy/mode1");
+    const double sdl = reporter.Median("Peer/SDL_BlitSurface");
+    const double mem = reporter.Median("Peer/memcpy");
+    const double portable = reporter.Median("Copy/mode1/portable");
+    std::printf("\n%-34s %8s   %-10s\n", "comparison", "ratio", "goal");
+    if (mode1 > 0 && sdl > 0) {
+        PrintRatio("mode 1 speed-up over SDL", sdl / mode1, ">= 2", sdl / mode1 >= 2);
+        if (portable > 0)
+            PrintRatio("portable mode 1 speed-up over SDL", sdl / portable, ">= 2", sdl / portable >= 2);
+    }
+    if (mode1 > 0 && mem > 0) PrintRatio("mode 1 time / memcpy time", mode1 / mem, "<= 2", mode1 / mem <= 2);
+    for (const Setup& s : kSetups) {
+        const double t = reporter.Median(std::string("Copy/") + s.name + "");
+        if (s.mode == 1 || t <= 0 || mode1 <= 0) continue;
+        const std::string what = std::string(s.name) + " time / mode 1 time";
+        PrintRatio(what.c_str(), t / mode1, "<= 2", t / mode1 <= 2);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
