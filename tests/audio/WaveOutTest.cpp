@@ -159,6 +159,7 @@ TEST_F(HeadlessWaveOut, WriteNeedsAPreparedWholeBuffer)
     EXPECT_EQ(out->Write(&a.header), WAVE_OK);
     EXPECT_EQ(out->Write(&a.header), WAVE_STILLPLAYING) << "already queued";
     EXPECT_EQ(out->Write(nullptr), WAVE_INVALID);
+    out->Reset();  // the buffer leaves the queue before it goes out of scope
 }
 
 TEST_F(HeadlessWaveOut, CaptureRecordsWhatIsWrittenWithTheVolumeApplied)
@@ -181,6 +182,7 @@ TEST_F(HeadlessWaveOut, CaptureRecordsWhatIsWrittenWithTheVolumeApplied)
     other->Write(&stereo.header);
     other->Reset();
     other->Close();
+    out->Reset();
     SelectWaveOutBackend(WaveOutBackend::Headless);  // finishes the file
 
     std::string wav = dir.Read("capture.wav");
