@@ -5,8 +5,8 @@
 
 TAVFileWinCE::TAVFileWinCE(const wchar* path, int mode)
 {
-    static const char* const kModes[] = {"rb", "wb", "w+b"};
-    if (!path || mode < 0 || mode > 2) return;
+    static const char* const kModes[] = {"rb", "wb", "w+b", "r+b"};
+    if (!path || mode < 0 || mode > MODE_UPDATE) return;
     file = tavplat::OpenFile(std::u16string_view(path, size_t(TAVTextUtil::Strlen(path))),
                              kModes[mode]);
 }

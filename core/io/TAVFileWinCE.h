@@ -7,7 +7,7 @@
 
 class TAVFileWinCE : public TAVStream {
 public:
-    // Mode 0 "rb", 1 "wb", 2 "w+b"; any other mode opens nothing.
+    // Mode 0 "rb", 1 "wb", 2 "w+b", 3 (update) "r+b"; any other mode opens nothing.
     TAVFileWinCE(const wchar* path, int mode);
 
     void Close() override;

@@ -38,8 +38,10 @@ TAVStream* TAVStream::CreateStream(const wchar* path, int mode)
     if (!at) return CreateSimpleStream(path, mode);
 
     // The container may itself be an entry of another package: resolve it recursively.
+    // Writing an entry must not truncate the package around it, so the container is
+    // opened for update rather than in the entry's own mode.
     TAVString container(path, int(at - path));
-    TAVStream* outer = CreateStream(container.c_str(), mode);
+    TAVStream* outer = CreateStream(container.c_str(), mode == MODE_READ ? MODE_READ : MODE_UPDATE);
     if (!outer) return nullptr;
     return OpenPackageEntry(outer, at, mode);
 }

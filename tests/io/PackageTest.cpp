@@ -114,6 +114,25 @@ TEST_F(PackageOnDisk, MissingEntriesGiveNull)
     EXPECT_EQ(TAVStream::CreateStream(missing.c_str(), 0), nullptr);
 }
 
+TEST_F(PackageOnDisk, WritingAnEntryKeepsTheRestOfThePackage)
+{
+    const std::string before = dir.Read("pack.pak");
+    for (const char* entry : {"@Game.ini", "@img\\sub\\deep.bin"}) {
+        StreamPtr s = Open(entry, 1);
+        ASSERT_NE(s, nullptr) << entry;
+        std::string text = "XY";
+        s->Write(text.data(), 1, 2);
+    }
+    EXPECT_EQ(dir.Read("pack.pak").size(), before.size());
+    StreamPtr ini = Open("@Game.ini");
+    ASSERT_NE(ini, nullptr);
+    EXPECT_EQ(ReadRest(ini.get()), "XY" + kIni.substr(2));
+    StreamPtr deep = Open("@img\\sub\\deep.bin");
+    EXPECT_EQ(ReadRest(deep.get()), "XY" + kDeep.substr(2));
+    StreamPtr title = Open("@img\\title.rle");
+    EXPECT_EQ(ReadRest(title.get()), kTitle);
+}
+
 TEST_F(PackageOnDisk, StoredReadsStopAtTheEntryEnd)
 {
     StreamPtr s = Open("@Game.ini");
