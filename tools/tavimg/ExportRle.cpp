@@ -1,0 +1,50 @@
+// Export readers for RLE image files and image sets.
+#include <cstdio>
+
+#include "EngineFiles.h"
+#include "ImageToPicture.h"
+#include "RleEncoding.h"
+#include "RleVerbs.h"
+#include "TAVImgManager.h"
+
+namespace tavimg {
+
+namespace {
+
+bool ReadRle(const ExportInput& in, std::vector<NamedPicture>& out, std::string& error)
+{
+    Ref<TAVRLEImage> img(TAVRLEImage::Create());
+    if (!LoadObject(in.path, img.get(), error)) return false;
+    out.push_back({"", RleToPicture(img.get(), in.palette)});
+    return true;
+}
+
+// Every image of a set, each named by its identifier in hexadecimal.
+bool ReadSet(const ExportInput& in, std::vector<NamedPicture>& out, std::string& error)
+{
+    Ref<TAVImgManager> set(TAVImgManager::Create());
+    if (!LoadObject(in.path, set.get(), error)) return false;
+    for (int i = 0; i < set->slotCount; ++i) {
+        auto* img = static_cast<TAVImage*>(set->GetItemByIndexi(i));
+        if (!img) continue;
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08X", set->GetIdNameByIndex(i));
+        if (img->subType == TAVRLEImage::SUBTYPE_RLE)
+            out.push_back({suffix, RleToPicture(static_cast<TAVRLEImage*>(img), in.palette)});
+        else
+            out.push_back({suffix, ImageToPicture(static_cast<TAVRowImage*>(img), in.palette, in.alpha)});
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<ExportType> RleExportTypes()
+{
+    return {
+        {"rle", {".rle"}, "RLE image (serialised); transparent pixels get alpha 0", ReadRle},
+        {"set", {".rpk"}, "image set: each image as OUT-ID.png, the ID in hexadecimal", ReadSet},
+    };
+}
+
+}  // namespace tavimg
