@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <png.h>
 #include <set>
 
 #include "RLETestSupport.h"
@@ -84,6 +85,21 @@ TEST_F(TavfontTool, BuildsAFontTheEngineLoads)
     TAVFTCharactor chr{};
     EXPECT_EQ(font->GetChrInfo(47, &chr), -1);
     EXPECT_EQ(font->GetChrInfo(91, &chr), -1);
+}
+
+TEST_F(TavfontTool, GlyphSheetExportsToPngForInspection)
+{
+    ASSERT_EQ(Tavfont("build '" + std::string(kFont) + "' a.tft --first 65 --last 90 --ramp off"), 0);
+    Ref<TAVSimpleFont> font(Load("a.tft"));
+    ASSERT_NE(font.get(), nullptr);
+    const std::string cmd = "cd '" + work.Path() + "' && '" TAVIMG_PATH "' png a.tft sheet.png --palette grey.pal";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, work.File("sheet.png").c_str()));
+    EXPECT_EQ(int(image.width), font->glyphImage->width);
+    EXPECT_EQ(int(image.height), font->glyphImage->height);
+    png_image_free(&image);
 }
 
 TEST_F(TavfontTool, GlyphPixelsUseOnlyTheColourTheRampAndTheKey)

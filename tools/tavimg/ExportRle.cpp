@@ -1,10 +1,11 @@
-// Export readers for RLE image files and image sets.
+// Export readers for RLE image files, image sets and font files.
 #include <cstdio>
 
 #include "EngineFiles.h"
 #include "ImageToPicture.h"
 #include "RleEncoding.h"
 #include "RleVerbs.h"
+#include "TAVFont.h"
 #include "TAVImgManager.h"
 
 namespace tavimg {
@@ -37,6 +38,19 @@ bool ReadSet(const ExportInput& in, std::vector<NamedPicture>& out, std::string&
     return true;
 }
 
+// A font's glyph image, the whole sheet as the font file holds it.
+bool ReadFont(const ExportInput& in, std::vector<NamedPicture>& out, std::string& error)
+{
+    Ref<TAVSimpleFont> font(TAVSimpleFont::Create());
+    if (!LoadObject(in.path, font.get(), error)) return false;
+    TAVImage* img = font->glyphImage;
+    if (img->subType == TAVRLEImage::SUBTYPE_RLE)
+        out.push_back({"", RleToPicture(static_cast<TAVRLEImage*>(img), in.palette)});
+    else
+        out.push_back({"", ImageToPicture(static_cast<TAVRowImage*>(img), in.palette, in.alpha)});
+    return true;
+}
+
 }  // namespace
 
 std::vector<ExportType> RleExportTypes()
@@ -44,6 +58,7 @@ std::vector<ExportType> RleExportTypes()
     return {
         {"rle", {".rle"}, "RLE image (serialised); transparent pixels get alpha 0", ReadRle},
         {"set", {".rpk"}, "image set: each image as OUT-ID.png, the ID in hexadecimal", ReadSet},
+        {"font", {".tft"}, "font file: its glyph image", ReadFont},
     };
 }
 

@@ -13,7 +13,7 @@ tavtool::Verb RleFormatVerb();  // RLE image file -> RLE image file of another p
 tavtool::Verb SetVerb();        // PNGs -> image set
 tavtool::Verb SetListVerb();    // what an image set holds
 
-// RLE image files and image sets for the `png` command.
+// RLE image files, image sets and font files for the `png` command.
 std::vector<ExportType> RleExportTypes();
 
 }  // namespace tavimg
