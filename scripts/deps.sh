@@ -6,6 +6,7 @@ TAV_DEB_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libpng-dev libfreetype-dev libimagequant-dev
     libsdl2-dev libsamplerate0-dev liballegro4-dev libgif-dev
+    fonts-dejavu-core
 )
 
 tav_missing_packages() {
