@@ -11,11 +11,13 @@ namespace tavplat {
 // 1000 and 192000 Hz, with consistent block and byte-rate fields.
 bool IsPlayableWaveFormat(const WaveFormat& f);
 
+class WavCapture;
+// The capture file every output appends its written buffers to (when one is set).
+WavCapture& SharedCapture();
+
 namespace headless_audio {
 bool Query(const WaveFormat& f);
 WaveOut* Open(const WaveFormat& f);
-// Starts capturing to `path` (empty: no capture) after finishing any previous capture.
-void SetCapture(const std::string& path);
 }  // namespace headless_audio
 
 namespace sdl_audio {

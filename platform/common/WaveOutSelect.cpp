@@ -3,6 +3,7 @@
 
 #include "WaveOutBackends.h"
 #include "WaveOutQueue.h"
+#include "WavCapture.h"
 
 namespace tavplat {
 
@@ -19,10 +20,16 @@ bool IsPlayableWaveFormat(const WaveFormat& f)
            f.avgBytesPerSec == f.samplesPerSec * f.blockAlign;
 }
 
+WavCapture& SharedCapture()
+{
+    static WavCapture capture;
+    return capture;
+}
+
 void SelectWaveOutBackend(WaveOutBackend backend, const std::string& capturePath)
 {
     g_backend = backend;
-    headless_audio::SetCapture(backend == WaveOutBackend::Headless ? capturePath : std::string());
+    SharedCapture().SetPath(capturePath);
 }
 
 WaveOutBackend GetWaveOutBackend()

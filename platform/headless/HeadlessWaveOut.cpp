@@ -10,16 +10,10 @@ namespace tavplat {
 
 namespace {
 
-WavCapture& Capture()
-{
-    static WavCapture capture;
-    return capture;
-}
-
 class HeadlessWaveOut final : public WaveOutQueue {
 public:
     explicit HeadlessWaveOut(const WaveFormat& f)
-        : WaveOutQueue(f), captures_(Capture().Begin(f)), lastTick_(GetTickCount())
+        : WaveOutQueue(f), captures_(SharedCapture().Begin(f)), lastTick_(GetTickCount())
     {
     }
 
@@ -27,7 +21,7 @@ protected:
     bool Submit(std::span<const uint8_t> bytes) override
     {
         Advance();  // a starved output starts playing the new buffer now
-        if (captures_) Capture().Append(bytes);
+        if (captures_) SharedCapture().Append(bytes);
         return true;
     }
     uint64_t ConsumedBytes() override
@@ -87,11 +81,6 @@ bool Query(const WaveFormat&)
 WaveOut* Open(const WaveFormat& f)
 {
     return new HeadlessWaveOut(f);
-}
-
-void SetCapture(const std::string& path)
-{
-    Capture().SetPath(path);
 }
 
 }  // namespace headless_audio

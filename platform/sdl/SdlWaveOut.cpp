@@ -5,6 +5,7 @@
 
 #include "WaveOutBackends.h"
 #include "WaveOutQueue.h"
+#include "WavCapture.h"
 
 namespace tavplat {
 
@@ -42,7 +43,8 @@ void CloseDevice(SDL_AudioDeviceID dev)
 
 class SdlWaveOut final : public WaveOutQueue {
 public:
-    SdlWaveOut(const WaveFormat& f, SDL_AudioDeviceID dev) : WaveOutQueue(f), dev_(dev)
+    SdlWaveOut(const WaveFormat& f, SDL_AudioDeviceID dev)
+        : WaveOutQueue(f), dev_(dev), captures_(SharedCapture().Begin(f))
     {
         SDL_PauseAudioDevice(dev_, 0);
     }
@@ -51,6 +53,7 @@ public:
 protected:
     bool Submit(std::span<const uint8_t> bytes) override
     {
+        if (captures_) SharedCapture().Append(bytes);
         return SDL_QueueAudio(dev_, bytes.data(), Uint32(bytes.size())) == 0;
     }
     uint64_t ConsumedBytes() override
@@ -63,6 +66,7 @@ protected:
 
 private:
     SDL_AudioDeviceID dev_;
+    bool captures_;
 };
 
 }  // namespace

@@ -202,11 +202,12 @@ TEST_F(HeadlessWaveOut, CaptureRecordsWhatIsWrittenWithTheVolumeApplied)
 }
 
 // The desktop backend through SDL's silent driver: buffers are done once SDL has taken
-// them, in real time.
+// them, in real time, and the capture holds what was written.
 TEST(SdlWaveOut, BuffersCompleteThroughTheDummyDriver)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SelectWaveOutBackend(WaveOutBackend::Sdl);
+    tavtest::TempDir dir;
+    SelectWaveOutBackend(WaveOutBackend::Sdl, dir.File("desktop.wav"));
     WaveFormat f = Pcm16(1, 8000);
     ASSERT_TRUE(WaveOut::Query(f));
     WaveOut* out = WaveOut::Open(f);
@@ -225,4 +226,5 @@ TEST(SdlWaveOut, BuffersCompleteThroughTheDummyDriver)
     EXPECT_TRUE(b.Done());
     EXPECT_EQ(out->Close(), WAVE_OK);
     SelectWaveOutBackend(WaveOutBackend::Headless);
+    EXPECT_EQ(dir.Read("desktop.wav").size(), 44u + 2u * 160u);
 }

@@ -6,7 +6,7 @@
 // brings the done flags up to date and is called from the caller's own loop.
 //
 // Two backends: the desktop one plays through SDL2 audio, the headless one plays on the
-// platform clock (virtual in headless runs) and can capture everything written to a WAV
+// platform clock (virtual in headless runs); both can capture everything written to a WAV
 // file. SelectWaveOutBackend picks the one later opens use.
 #pragma once
 
@@ -97,7 +97,7 @@ protected:
 enum class WaveOutBackend { Headless, Sdl };
 
 // Chooses the backend used by later Query/Open calls; outputs already open keep theirs.
-// The headless backend is the default. With a non-empty `capturePath`, the headless
+// The headless backend is the default. With a non-empty `capturePath`, either
 // backend appends every buffer written to any of its outputs (as played, volume applied)
 // to that WAV file; the file's format is that of the first output opened after this call,
 // and outputs of another format are not captured. Selecting again finishes the previous

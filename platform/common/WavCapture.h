@@ -1,4 +1,5 @@
-// A WAV file that grows by appending 16-bit PCM: the headless output's capture. The
+// A WAV file that grows by appending 16-bit PCM: the capture of every sound buffer
+// written (the --wav option of the host), shared by both outputs. The
 // header is rewritten after every append, so the file is complete at any moment.
 #pragma once
 
