@@ -18,6 +18,11 @@
 //   modes 1, 2, 3, 4, 10: (x + i, y + j), mode 4 addressed through both device pitches;
 //   modes 11, 13 (quarter turn clockwise): (screenWidth - 1 - (y + j), x + i);
 //   modes 12, 14 (quarter turn counter-clockwise): (y + j, screenHeight - 1 - (x + i)).
+// In the turned routines the step to the next screen column is the screen's pixel step.
+//
+// Every routine converts many pixels per step at any alignment: mode 1 reads eight
+// indices at a time and writes two pixels per lookup (64 at a time with the vector
+// kernels), whether or not the first addresses are multiples of 4.
 #pragma once
 
 #include <cstdint>

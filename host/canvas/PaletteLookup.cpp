@@ -1,10 +1,10 @@
 #include "PaletteLookup.h"
 
-#include "TileTranspose.h"
-
 #include <atomic>
 #include <bit>
 #include <cstring>
+
+#include "TileTranspose.h"
 
 namespace tavcanvas {
 

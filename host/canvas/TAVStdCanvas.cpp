@@ -79,7 +79,7 @@ void TAVStdCanvas::FillWordPalette(int bits)
     if (!wordPalette) return;
     // At most the table's 256 entries: a larger palette must not write past it, and the
     // entries no palette colour reaches are black rather than undefined.
-    const int n = palette ? std::min(palette->numColors, 256) : 0;
+    const int n = palette ? std::clamp(palette->numColors, 0, 256) : 0;
     for (int i = 0; i < n; ++i) wordPalette[i] = tavRgbToWord(palette->colors[i], bits);
     std::fill(wordPalette + n, wordPalette + 256, 0u);
 }

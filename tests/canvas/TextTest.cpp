@@ -12,7 +12,7 @@ using namespace canvastest;
 
 namespace {
 
-struct GlyphSpec {
+struct GlyphBlock {
     int w, h;
     uint8_t color;  // every pixel of the glyph
 };
@@ -20,14 +20,14 @@ struct GlyphSpec {
 // A font for codes 'A', 'B', 'C' whose glyphs are solid blocks of their own colour, side
 // by side in a raw glyph image (wide, so the font is horizontal) or stacked (tall, so it
 // is vertical).
-TAVSimpleFont* BlockFont(const std::vector<GlyphSpec>& specs, bool vertical)
+TAVSimpleFont* BlockFont(const std::vector<GlyphBlock>& blocks, bool vertical)
 {
     TAVRowImage* img = TAVRowImage::Create();
     img->Reset(vertical ? 12 : 100, vertical ? 100 : 12, 8);
     img->FillRect(0, 0, img->width - 1, img->height - 1, 0);
     TAVTArray<TAVFTSMChar> glyphs;
     int at = 0;
-    for (const GlyphSpec& g : specs) {
+    for (const GlyphBlock& g : blocks) {
         const int sx = vertical ? 0 : at, sy = vertical ? at : 0;
         img->FillRect(sx, sy, sx + g.w - 1, sy + g.h - 1, g.color);
         glyphs.SetSize(glyphs.GetCount() + 1);
@@ -35,15 +35,15 @@ TAVSimpleFont* BlockFont(const std::vector<GlyphSpec>& specs, bool vertical)
         at += (vertical ? g.h : g.w) + 1;
     }
     TAVSimpleFont* font = TAVSimpleFont::Create();
-    font->SetFontInfo('A', int(specs.size()), img, glyphs);
+    font->SetFontInfo('A', int(blocks.size()), img, glyphs);
     img->Release();
     return font;
 }
 
 // Horizontal: A 5 x 10, B 7 x 8, C 3 x 10 (cell 7 x 10).
-const std::vector<GlyphSpec> kWide = {{5, 10, 11}, {7, 8, 12}, {3, 10, 13}};
+const std::vector<GlyphBlock> kWide = {{5, 10, 11}, {7, 8, 12}, {3, 10, 13}};
 // Vertical: A 10 x 5, B 8 x 7, C 10 x 3 (cell 10 x 7).
-const std::vector<GlyphSpec> kTall = {{10, 5, 11}, {8, 7, 12}, {10, 3, 13}};
+const std::vector<GlyphBlock> kTall = {{10, 5, 11}, {8, 7, 12}, {10, 3, 13}};
 
 struct Placed {
     char letter;
@@ -51,11 +51,11 @@ struct Placed {
 };
 
 // Checks that the canvas holds exactly the given glyphs (solid blocks) on background 0.
-void ExpectGlyphs(TAVStdCanvas* c, const std::vector<GlyphSpec>& specs, const std::vector<Placed>& placed)
+void ExpectGlyphs(TAVStdCanvas* c, const std::vector<GlyphBlock>& blocks, const std::vector<Placed>& placed)
 {
     std::vector<uint8_t> want(size_t(c->width * c->height), 0);
     for (const Placed& p : placed) {
-        const GlyphSpec& g = specs[size_t(p.letter - 'A')];
+        const GlyphBlock& g = blocks[size_t(p.letter - 'A')];
         for (int y = p.top; y < p.top + g.h; ++y)
             for (int x = p.left; x < p.left + g.w; ++x)
                 if (x >= 0 && y >= 0 && x < c->width && y < c->height) want[size_t(y * c->width + x)] = g.color;
