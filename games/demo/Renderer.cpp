@@ -64,6 +64,10 @@ void Renderer::DrawField(TAVCanvas* canvas, const World& world)
         canvas->SetPenColorDrt(STAR_COLOUR[s.layer]);
         canvas->Plot(s.x, StarField::Row(s));
     }
+    // The help line lies on the field, under everything that moves.
+    const TAVString hint = u"Arrows or stylus fly, B quits";
+    TAVPoint size = Extent(canvas, assets_.TextFont(), hint);
+    Text(canvas, assets_.TextFont(), (CANVAS_WIDTH - size.x) / 2, HINT_BOTTOM + 1 - size.y, hint);
 }
 
 void Renderer::DrawSprites(TAVCanvas* canvas, const World& world)
@@ -90,10 +94,6 @@ void Renderer::DrawHud(TAVCanvas* canvas, const World& world)
     score.Format(u"Score %d", world.Score());
     TAVPoint size = Extent(canvas, assets_.TextFont(), score);
     Text(canvas, assets_.TextFont(), SCORE_RIGHT - size.x, (HUD_HEIGHT - size.y) / 2, score);
-
-    const TAVString hint = u"Arrows or stylus fly, B quits";
-    size = Extent(canvas, assets_.TextFont(), hint);
-    Text(canvas, assets_.TextFont(), (CANVAS_WIDTH - size.x) / 2, HINT_BOTTOM + 1 - size.y, hint);
 
     if (world.Paused()) {
         const TAVString paused = u"Paused";

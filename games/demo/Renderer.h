@@ -1,5 +1,5 @@
-// Draws a frame of Star Catch on the canvas: the field and its stars, gems, the stylus
-// target, sparkles, the ship, and the title bar with the score.
+// Draws a frame of Star Catch on the canvas: the field with its stars and help line, gems,
+// the stylus target, sparkles, the ship, and the title bar with the score.
 #pragma once
 
 class TAVCanvas;
