@@ -36,14 +36,27 @@ private:
     TAVLZEncoder() = default;
     ~TAVLZEncoder() = default;
 
+    // Forgets every string added since the start of the block or the last CLEAR.
     void StartDictionary();
-    // Appends `code` with the current width; false once the output is full.
-    bool Emit(int code);
-    bool FlushBits();
+
+    // The dictionary maps a string, named by its prefix and last byte, to its code. It is
+    // an open-addressing hash table (linear probing) rather than a trie of child and
+    // sibling links, so a lookup costs about one probe however many strings share the
+    // prefix. In the table a code is known by a scrambled number, its tag (one-to-one with
+    // the code): a slot holds (prefix tag << 8 | byte) << 12 | tag, and a string's first
+    // slot is its prefix tag XOR a hash of the byte. On compressible data the speed is
+    // bounded by the chain of lookups, each needing the code found by the one before; with
+    // tags, a matched tag goes from the table into the next slot number in one XOR, while
+    // the scrambling keeps the strings of consecutive codes out of neighbouring slots.
+    // Added codes have non-zero tags, so 0 marks an empty slot; four times as many slots
+    // as strings keep the probe runs short.
+    static constexpr int HASH_BITS = 14;
+    static constexpr int HASH_SIZE = 1 << HASH_BITS;
 
     unsigned char* out = nullptr;
     int capacity = 0;
     int rootWidth = ROOT_WIDTH;
+    // The state below is that of the last block when EncodeDataBlock returns.
     int width = 0;
     int limit = 0;
     int nextCode = 0;
@@ -51,11 +64,7 @@ private:
     uint32_t bitBuffer = 0;  // pending bits, low bits first
     int bitCount = 0;
     int prefix = NO_CODE;
-    // The dictionary as a trie: first child and next sibling of each code, and the byte
-    // that extends its parent's string.
-    uint16_t firstChild[TABLE_SIZE];
-    uint16_t nextSibling[TABLE_SIZE];
-    uint8_t suffix[TABLE_SIZE];
+    uint32_t strings[HASH_SIZE];
 };
 
 class TAVLZDecoder final : public TAVBlockDecoder {
