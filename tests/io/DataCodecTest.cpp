@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstring>
 #include <memory>
 
@@ -195,5 +197,23 @@ TEST(DataCodec, BlockCoderFactoriesCoverMethodsOneToFour)
         EXPECT_EQ(dec != nullptr, known);
         if (enc) enc->Release();
         if (dec) dec->Release();
+    }
+}
+
+TEST(DataCodec, DeflateBlocksAreZlibStreams)
+{
+    // Each block of methods 2..4 inflates with zlib's own uncompress, whatever decoder
+    // reads it.
+    Bytes data = codectest::ImageBytes(50000);
+    for (int method = 2; method <= 4; ++method) {
+        SCOPED_TRACE(method);
+        Bytes joined;
+        for (const Bytes& block : Blocks(EncodeToBytes(method, data))) {
+            Bytes out(20480);
+            uLongf outLength = uLongf(out.size());
+            ASSERT_EQ(uncompress(out.data(), &outLength, block.data(), uLong(block.size())), Z_OK);
+            joined.insert(joined.end(), out.begin(), out.begin() + long(outLength));
+        }
+        EXPECT_EQ(joined, data);
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "CodecTestData.h"
@@ -93,7 +94,69 @@ Bytes Literals(int n, int last)
     return Pack(codes);
 }
 
+// The encoder's rules written plainly, with an ordered map as the dictionary: the codes
+// and widths a block must hold. A dictionary that misses a string it holds still makes
+// blocks that decode, only different ones, so round trips alone would not notice.
+std::vector<std::pair<int, int>> ModelCodes(const Bytes& in)
+{
+    std::map<std::pair<int, int>, int> dictionary;
+    std::vector<std::pair<int, int>> codes;
+    int next = 258, width = 9, limit = 512, prefix = -1;
+    for (int c : in) {
+        if (prefix < 0) {
+            prefix = c;
+        } else if (auto it = dictionary.find({prefix, c}); it != dictionary.end()) {
+            prefix = it->second;
+        } else {
+            dictionary[{prefix, c}] = next++;
+            codes.push_back({prefix, width});
+            prefix = c;
+        }
+        if (next > limit) {
+            if (width < 12) {
+                ++width;
+                limit = width == 12 ? 4095 : limit * 2;
+            } else {
+                codes.push_back({prefix, 12});
+                codes.push_back({CLEAR, 12});
+                dictionary.clear();
+                next = 258, width = 9, limit = 512, prefix = -1;
+            }
+        }
+    }
+    if (prefix >= 0) {
+        codes.push_back({prefix, width});
+        if (next == limit && width < 12) ++width;  // END at the width the decoder reads
+    }
+    codes.push_back({END, width});
+    return codes;
+}
+
 }  // namespace
+
+TEST(LZCodec, EncoderFollowsAPlainModelOfTheFormat)
+{
+    struct Case {
+        const char* name;
+        Bytes data;
+    };
+    const Case cases[] = {
+        {"random 20480", codectest::RandomBytes(20480, 9)},  // several CLEARs
+        {"runs 40960", codectest::RunBytes(40960)},
+        {"text 40960", codectest::TextBytes(40960, 8)},
+        {"image 58240", codectest::ImageBytes(208 * 280)},
+        {"zeros 100000", Bytes(100000, 0)},
+        {"every pair of bytes", [] {
+             Bytes b;
+             for (int i = 0; i < 65536; ++i) b.insert(b.end(), {uint8_t(i >> 8), uint8_t(i)});
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Encode(c.data), Pack(ModelCodes(c.data)));
+    }
+}
 
 TEST(LZCodec, EncodesTheBlockLayoutBitForBit)
 {
