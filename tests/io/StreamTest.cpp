@@ -79,12 +79,27 @@ TEST(StreamTest, ModesCreateTruncateAndReadWrite)
     EXPECT_EQ(dir.Read("f.bin"), "new");
 }
 
+TEST(StreamTest, UpdateModeWritesWithoutTruncating)
+{
+    tavtest::TempDir dir;
+    dir.Write("f.bin", "abcdef");
+    TAVStream* s = TAVStream::CreateStream(dir.U16("f.bin").c_str(), TAVStream::MODE_UPDATE);
+    ASSERT_NE(s, nullptr);
+    s->Seek(2, 0);
+    char text[] = "XY";
+    EXPECT_EQ(s->Write(text, 1, 2), 2);
+    s->Close();
+    EXPECT_EQ(dir.Read("f.bin"), "abXYef");
+}
+
 TEST(StreamTest, MissingFilesAndBadModesGiveNull)
 {
     tavtest::TempDir dir;
     dir.Write("there.bin", "x");
     EXPECT_EQ(TAVStream::CreateStream(dir.U16("absent.bin").c_str(), 0), nullptr);
-    EXPECT_EQ(TAVStream::CreateStream(dir.U16("there.bin").c_str(), 3), nullptr);
+    EXPECT_EQ(TAVStream::CreateStream(dir.U16("there.bin").c_str(), 4), nullptr);
+    EXPECT_EQ(TAVStream::CreateStream(dir.U16("there.bin").c_str(), -1), nullptr);
+    EXPECT_EQ(TAVStream::CreateStream(dir.U16("absent.bin").c_str(), TAVStream::MODE_UPDATE), nullptr);
     EXPECT_EQ(TAVStream::CreateStream(dir.U16("no/such/folder/x.bin").c_str(), 1), nullptr);
     EXPECT_EQ(TAVStream::CreateStream(dir.U16("").c_str(), 0), nullptr);  // a folder
     EXPECT_EQ(TAVStream::CreateStream(nullptr, 0), nullptr);
