@@ -263,7 +263,9 @@ TEST_F(TavimgTest, FailuresReportTheFileAndLeaveNoOutput)
         const Outcome o = Tavimg(c.args);
         EXPECT_EQ(o.code, c.code) << c.args;
         EXPECT_NE(o.err.find(c.mentions), std::string::npos) << c.args << ": " << o.err;
-        if (!c.output.empty()) EXPECT_FALSE(fs::exists(dir.File(c.output))) << c.args;
+        if (!c.output.empty()) {
+            EXPECT_FALSE(fs::exists(dir.File(c.output))) << c.args;
+        }
     }
     // Nothing but the inputs and the error log is left.
     for (const auto& entry : fs::directory_iterator(dir.Path()))
