@@ -96,9 +96,9 @@ int WriteDigits(wchar* out, uint64_t v, int base, bool upper)
     return n;
 }
 
-int64_t PadCount(const FieldSpec& spec, int64_t length)
+int64_t PadCount(const FieldSpec& conv, int64_t length)
 {
-    return spec.width > length ? spec.width - length : 0;
+    return conv.width > length ? conv.width - length : 0;
 }
 
 int WriteNonFinite(wchar* out, double v)
@@ -141,27 +141,27 @@ struct SystemConvention {
 
     // Padding goes after the text unless "0" (zeros before) or "-" (spaces before).
     template <class Body>
-    static void Pad(Sink& sink, const FieldSpec& spec, int64_t length, Body writeBody)
+    static void Pad(Sink& sink, const FieldSpec& conv, int64_t length, Body writeBody)
     {
-        int64_t pad = PadCount(spec, length);
-        if (spec.zero)
+        int64_t pad = PadCount(conv, length);
+        if (conv.zero)
             sink.Repeat(u'0', pad);
-        else if (spec.minus)
+        else if (conv.minus)
             sink.Repeat(u' ', pad);
         writeBody();
-        if (!spec.zero && !spec.minus) sink.Repeat(u' ', pad);
+        if (!conv.zero && !conv.minus) sink.Repeat(u' ', pad);
     }
 
-    static void Integer(Sink& sink, const FieldSpec& spec, const IntegerField& field)
+    static void Integer(Sink& sink, const FieldSpec& conv, const IntegerField& field)
     {
         wchar digits[INTEGER_BUFFER];
         int n = WriteDigits(digits, field.magnitude, field.base, field.upper);
         wchar sign = 0;
         if (field.negative)
             sign = u'-';
-        else if (field.isSigned && spec.plus)
+        else if (field.isSigned && conv.plus)
             sign = u'+';
-        Pad(sink, spec, n + (sign ? 1 : 0), [&] {
+        Pad(sink, conv, n + (sign ? 1 : 0), [&] {
             if (sign) sink.Put(sign);
             sink.Put(digits, n);
         });
@@ -175,25 +175,25 @@ struct SystemConvention {
         sink.Put(digits, n);
     }
 
-    static void Float(Sink& sink, const FieldSpec& spec, double v)
+    static void Float(Sink& sink, const FieldSpec& conv, double v)
     {
         wchar text[FLOAT_BUFFER];
         int n = 0;
         if (std::signbit(v) && !std::isnan(v) && v != 0)
             text[n++] = u'-';
-        else if (spec.plus && !std::isnan(v))
+        else if (conv.plus && !std::isnan(v))
             text[n++] = u'+';
-        int decimals = spec.precision < 1 ? 6 : std::min(spec.precision, MAX_FRACTION_DIGITS);
+        int decimals = conv.precision < 1 ? 6 : std::min(conv.precision, MAX_FRACTION_DIGITS);
         double magnitude = std::fabs(v);
-        bool exponent = spec.conversion == u'e' || spec.conversion == u'E';
+        bool exponent = conv.conversion == u'e' || conv.conversion == u'E';
         if (!std::isfinite(v))
             n += WriteNonFinite(text + n, v);
         else if (exponent)
             n += WriteExponent(text + n, magnitude, decimals);
         else
             n += WriteTruncatedFixed(text + n, magnitude, decimals, true);
-        bool upper = spec.conversion == u'E';
-        Pad(sink, spec, n, [&] { sink.Put(text, n, upper); });
+        bool upper = conv.conversion == u'E';
+        Pad(sink, conv, n, [&] { sink.Put(text, n, upper); });
     }
 
     static void String(Sink& sink, const FieldSpec&, const wchar* s, bool upper)
@@ -211,35 +211,35 @@ struct CLibraryConvention {
     static constexpr bool LENGTH_MODIFIERS = true;
 
     template <class Body>
-    static void Pad(Sink& sink, const FieldSpec& spec, int64_t length, Body writeBody)
+    static void Pad(Sink& sink, const FieldSpec& conv, int64_t length, Body writeBody)
     {
-        int64_t pad = PadCount(spec, length);
-        if (!spec.minus) sink.Repeat(u' ', pad);
+        int64_t pad = PadCount(conv, length);
+        if (!conv.minus) sink.Repeat(u' ', pad);
         writeBody();
-        if (spec.minus) sink.Repeat(u' ', pad);
+        if (conv.minus) sink.Repeat(u' ', pad);
     }
 
-    static void Integer(Sink& sink, const FieldSpec& spec, const IntegerField& field)
+    static void Integer(Sink& sink, const FieldSpec& conv, const IntegerField& field)
     {
         wchar digits[INTEGER_BUFFER];
         // Precision 0 with the value 0 writes no digits at all.
-        int n = (spec.precision == 0 && field.magnitude == 0)
+        int n = (conv.precision == 0 && field.magnitude == 0)
                     ? 0
                     : WriteDigits(digits, field.magnitude, field.base, field.upper);
-        int64_t precisionZeros = spec.precision > n ? spec.precision - n : 0;
+        int64_t precisionZeros = conv.precision > n ? conv.precision - n : 0;
 
         char prefix[3] = {};
         int prefixLength = 0;
         if (field.negative)
             prefix[prefixLength++] = '-';
-        else if (field.isSigned && spec.plus)
+        else if (field.isSigned && conv.plus)
             prefix[prefixLength++] = '+';
-        else if (field.isSigned && spec.space)
+        else if (field.isSigned && conv.space)
             prefix[prefixLength++] = ' ';
-        if (spec.alternate && field.base == 8 && precisionZeros == 0 &&
+        if (conv.alternate && field.base == 8 && precisionZeros == 0 &&
             (n == 0 || digits[0] != u'0')) {
             precisionZeros = 1;  // "#o" guarantees a leading zero
-        } else if (spec.alternate && field.base == 16 && field.magnitude != 0) {
+        } else if (conv.alternate && field.base == 16 && field.magnitude != 0) {
             prefix[prefixLength++] = '0';
             prefix[prefixLength++] = field.upper ? 'X' : 'x';
         }
@@ -247,23 +247,23 @@ struct CLibraryConvention {
         int64_t length = prefixLength + precisionZeros + n;
         // "0" pads between the prefix and the digits, unless the field is left-justified
         // or a precision fixes the digit count.
-        if (spec.zero && !spec.minus && spec.precision < 0) {
-            precisionZeros += PadCount(spec, length);
+        if (conv.zero && !conv.minus && conv.precision < 0) {
+            precisionZeros += PadCount(conv, length);
             length = prefixLength + precisionZeros + n;
         }
-        Pad(sink, spec, length, [&] {
+        Pad(sink, conv, length, [&] {
             sink.PutAscii(prefix, prefixLength);
             sink.Repeat(u'0', precisionZeros);
             sink.Put(digits, n);
         });
     }
 
-    static void Pointer(Sink& sink, const FieldSpec& spec, uintptr_t v)
+    static void Pointer(Sink& sink, const FieldSpec& conv, uintptr_t v)
     {
         wchar digits[INTEGER_BUFFER];
         int n = WriteDigits(digits, v, 16, true);
         int64_t zeros = n < MIN_POINTER_DIGITS ? MIN_POINTER_DIGITS - n : 0;
-        Pad(sink, spec, zeros + n, [&] {
+        Pad(sink, conv, zeros + n, [&] {
             sink.Repeat(u'0', zeros);
             sink.Put(digits, n);
         });
@@ -271,21 +271,21 @@ struct CLibraryConvention {
 
     // Floats go through the C library itself so rounding, "%g" and "%e" match it exactly;
     // the narrow result is widened unit by unit.
-    static void Float(Sink& sink, const FieldSpec& spec, double v)
+    static void Float(Sink& sink, const FieldSpec& conv, double v)
     {
         char format[32];
         int f = 0;
         format[f++] = '%';
-        if (spec.minus) format[f++] = '-';
-        if (spec.plus) format[f++] = '+';
-        if (spec.space) format[f++] = ' ';
-        if (spec.zero) format[f++] = '0';
-        if (spec.alternate) format[f++] = '#';
-        if (spec.width > 0)
-            f += std::snprintf(format + f, sizeof(format) - size_t(f), "%d", spec.width);
-        if (spec.precision >= 0)
-            f += std::snprintf(format + f, sizeof(format) - size_t(f), ".%d", spec.precision);
-        format[f++] = char(spec.conversion);
+        if (conv.minus) format[f++] = '-';
+        if (conv.plus) format[f++] = '+';
+        if (conv.space) format[f++] = ' ';
+        if (conv.zero) format[f++] = '0';
+        if (conv.alternate) format[f++] = '#';
+        if (conv.width > 0)
+            f += std::snprintf(format + f, sizeof(format) - size_t(f), "%d", conv.width);
+        if (conv.precision >= 0)
+            f += std::snprintf(format + f, sizeof(format) - size_t(f), ".%d", conv.precision);
+        format[f++] = char(conv.conversion);
         format[f] = 0;
 
         char small[128];
@@ -300,17 +300,17 @@ struct CLibraryConvention {
         sink.PutAscii(large.data(), n);
     }
 
-    static void String(Sink& sink, const FieldSpec& spec, const wchar* s, bool upper)
+    static void String(Sink& sink, const FieldSpec& conv, const wchar* s, bool upper)
     {
         // With a precision the text need not be terminated within that many units.
         int64_t n = 0;
-        while ((spec.precision < 0 || n < spec.precision) && s[n]) ++n;
-        Pad(sink, spec, n, [&] { sink.Put(s, n, upper); });
+        while ((conv.precision < 0 || n < conv.precision) && s[n]) ++n;
+        Pad(sink, conv, n, [&] { sink.Put(s, n, upper); });
     }
 
-    static void Char(Sink& sink, const FieldSpec& spec, wchar c)
+    static void Char(Sink& sink, const FieldSpec& conv, wchar c)
     {
-        Pad(sink, spec, 1, [&] { sink.Put(c); });
+        Pad(sink, conv, 1, [&] { sink.Put(c); });
     }
 };
 
@@ -336,19 +336,19 @@ const wchar* ParseNumber(const wchar* p, int& value)
 // Parses flags, width and precision after the "%"; returns the conversion character's
 // position.
 template <class Convention>
-const wchar* ParseField(const wchar* p, FieldSpec& spec, Arguments& args)
+const wchar* ParseField(const wchar* p, FieldSpec& conv, Arguments& args)
 {
     for (;; ++p) {
         if (*p == u'-')
-            spec.minus = true;
+            conv.minus = true;
         else if (*p == u'+')
-            spec.plus = true;
+            conv.plus = true;
         else if (*p == u'0')
-            spec.zero = true;
+            conv.zero = true;
         else if (*p == u'#')
-            spec.alternate = true;
+            conv.alternate = true;
         else if (*p == u' ')
-            spec.space = true;
+            conv.space = true;
         else
             break;
     }
@@ -356,22 +356,22 @@ const wchar* ParseField(const wchar* p, FieldSpec& spec, Arguments& args)
         // A width taken from the arguments; negative means left-justified, as in C.
         int width = va_arg(args.list, int);
         if (width < 0) {
-            spec.minus = true;
+            conv.minus = true;
             width = width == INT32_MIN ? MAX_FIELD : -width;
         }
-        spec.width = std::min(width, MAX_FIELD);
+        conv.width = std::min(width, MAX_FIELD);
         ++p;
     } else {
-        p = ParseNumber(p, spec.width);
+        p = ParseNumber(p, conv.width);
     }
     if (*p == u'.') {
         ++p;
         if (*p == u'*') {
             int precision = va_arg(args.list, int);
-            spec.precision = precision < 0 ? -1 : std::min(precision, MAX_FIELD);
+            conv.precision = precision < 0 ? -1 : std::min(precision, MAX_FIELD);
             ++p;
         } else {
-            p = ParseNumber(p, spec.precision);
+            p = ParseNumber(p, conv.precision);
         }
     }
     if constexpr (Convention::LENGTH_MODIFIERS) {
@@ -392,9 +392,9 @@ IntegerField UnsignedField(uint32_t v, int base, bool upper)
 // Fetches the argument of one conversion and hands it to the convention. A conversion
 // outside the table writes nothing and consumes no argument.
 template <class Convention>
-void Convert(Sink& sink, const FieldSpec& spec, Arguments& args)
+void Convert(Sink& sink, const FieldSpec& conv, Arguments& args)
 {
-    switch (spec.conversion) {
+    switch (conv.conversion) {
     case u'd':
     case u'D':
     case u'i':
@@ -405,29 +405,29 @@ void Convert(Sink& sink, const FieldSpec& spec, Arguments& args)
         field.negative = v < 0;
         // Through unsigned arithmetic so that the most negative int has a magnitude.
         field.magnitude = v < 0 ? uint64_t(0u - uint32_t(v)) : uint64_t(v);
-        Convention::Integer(sink, spec, field);
+        Convention::Integer(sink, conv, field);
         break;
     }
     case u'u':
     case u'U':
-        Convention::Integer(sink, spec, UnsignedField(va_arg(args.list, uint32_t), 10, false));
+        Convention::Integer(sink, conv, UnsignedField(va_arg(args.list, uint32_t), 10, false));
         break;
     case u'o':
     case u'O':
-        Convention::Integer(sink, spec, UnsignedField(va_arg(args.list, uint32_t), 8, false));
+        Convention::Integer(sink, conv, UnsignedField(va_arg(args.list, uint32_t), 8, false));
         break;
     case u'b':
     case u'B':
-        Convention::Integer(sink, spec, UnsignedField(va_arg(args.list, uint32_t), 2, false));
+        Convention::Integer(sink, conv, UnsignedField(va_arg(args.list, uint32_t), 2, false));
         break;
     case u'x':
     case u'X':
-        Convention::Integer(sink, spec,
-                            UnsignedField(va_arg(args.list, uint32_t), 16, spec.conversion == u'X'));
+        Convention::Integer(sink, conv,
+                            UnsignedField(va_arg(args.list, uint32_t), 16, conv.conversion == u'X'));
         break;
     case u'p':
     case u'P':
-        Convention::Pointer(sink, spec, reinterpret_cast<uintptr_t>(va_arg(args.list, void*)));
+        Convention::Pointer(sink, conv, reinterpret_cast<uintptr_t>(va_arg(args.list, void*)));
         break;
     case u'f':
     case u'F':
@@ -435,19 +435,19 @@ void Convert(Sink& sink, const FieldSpec& spec, Arguments& args)
     case u'G':
     case u'e':
     case u'E':
-        Convention::Float(sink, spec, va_arg(args.list, double));
+        Convention::Float(sink, conv, va_arg(args.list, double));
         break;
     case u's':
     case u'S': {
         // A null pointer is written as "(null)" by both conversions, never upper-cased.
         const wchar* s = va_arg(args.list, const wchar*);
-        Convention::String(sink, spec, s ? s : u"(null)", s && spec.conversion == u'S');
+        Convention::String(sink, conv, s ? s : u"(null)", s && conv.conversion == u'S');
         break;
     }
     case u'c':
     case u'C': {
         wchar c = wchar(va_arg(args.list, int));
-        Convention::Char(sink, spec, spec.conversion == u'C' ? UpperAscii(c) : c);
+        Convention::Char(sink, conv, conv.conversion == u'C' ? UpperAscii(c) : c);
         break;
     }
     case u'n':
@@ -476,11 +476,11 @@ void Walk(Sink& sink, const wchar* fmt, Arguments& args)
             sink.Put(*p++);
             continue;
         }
-        FieldSpec spec;
-        p = ParseField<Convention>(p, spec, args);
+        FieldSpec conv;
+        p = ParseField<Convention>(p, conv, args);
         if (!*p) break;  // the format ended inside a field
-        spec.conversion = *p++;
-        Convert<Convention>(sink, spec, args);
+        conv.conversion = *p++;
+        Convert<Convention>(sink, conv, args);
     }
 }
 

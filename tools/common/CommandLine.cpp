@@ -104,12 +104,12 @@ bool Tool::Parse(const Verb& verb, const std::vector<std::string>& words, Args& 
             optName.resize(eq);
             inlineValue = true;
         }
-        const OptionSpec* spec = FindOption(verb, optName);
-        if (!spec) {
+        const OptionSpec* option = FindOption(verb, optName);
+        if (!option) {
             error = "unknown option --" + optName;
             return false;
         }
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (inlineValue) {
                 error = "option --" + optName + " takes no value";
                 return false;
