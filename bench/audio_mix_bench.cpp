@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerRun.h"
 #include "AudioMixKernels.h"
 #include "TAVRowAudioItem.h"
 #include "TAVSimpleChannel.h"
@@ -133,48 +134,14 @@ void Register()
     }
 }
 
-// The console output as usual, with the median CPU time of each benchmark's repetitions
-// kept for the summary (CPU time, so that other work on a shared machine tilts a
-// comparison less).
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.str()] = r.GetAdjustedCPUTime();
-    }
-
-    // 0 when the benchmark did not run.
-    double Median(const std::string& name) const
-    {
-        auto it = medians.find(name);
-        return it == medians.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // Each benchmark is repeated, the repetitions of all benchmarks in random order, so
-    // engine and peer see the same conditions; the summary compares medians. Options
-    // given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=7";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions, interleave, aggregatesOnly});
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    if (!tavbench::InitializePeerRun(argc, argv)) return 1;
 
     Register();
-    SummaryReporter reporter;
+    tavbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-22s %10s %8s\n", "mix", "speed-up", "goal");

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerRun.h"
 #include "PaletteLookup.h"
 #include "TAVPalette.h"
 #include "TAVScrAreaDevice.h"
@@ -193,26 +194,6 @@ void BM_Memcpy(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kW * kH);
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians_[r.run_name.str()] = r.GetAdjustedCPUTime();
-    }
-    // 0 when the benchmark did not run.
-    double Median(const std::string& name) const
-    {
-        auto it = medians_.find(name);
-        return it == medians_.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
-
 void PrintRatio(const char* what, double ratio, const char* goalText, bool met)
 {
     std::printf("%-34s %8.2f   %-10s %s\n", what, ratio, goalText, met ? "met" : "NOT MET");
@@ -222,17 +203,7 @@ void PrintRatio(const char* what, double ratio, const char* goalText, bool met)
 
 int main(int argc, char** argv)
 {
-    // Each benchmark is repeated with the repetitions of all of them interleaved, so the
-    // canvas and its peers run under the same conditions; the summary compares medians.
-    // Options given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=7";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions, interleave, aggregatesOnly});
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    if (!tavbench::InitializePeerRun(argc, argv)) return 1;
 
     const tavcanvas::CopyKernels best = tavcanvas::BestCopyKernels();
     for (const Setup& s : kSetups)
@@ -244,7 +215,7 @@ int main(int argc, char** argv)
 
     std::printf("copy kernels: %s\n",
                 best == tavcanvas::CopyKernels::Avx512Vbmi ? "AVX-512 VBMI" : "portable");
-    SummaryReporter reporter;
+    tavbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double mode1 = reporter.Median("Copy/mode1");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerRun.h"
 #include "TAVLZCodec.h"
 #include "lz_gif_peer.h"
 
@@ -181,48 +182,14 @@ void Register()
     }
 }
 
-// The console output as usual, with the median CPU time of each benchmark's repetitions
-// kept for the summary (CPU time, so that other work on a shared machine tilts a
-// comparison less).
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.str()] = r.GetAdjustedCPUTime();
-    }
-
-    // 0 when the benchmark did not run.
-    double Median(const std::string& name) const
-    {
-        auto it = medians.find(name);
-        return it == medians.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // By default each benchmark is repeated, with the repetitions of all benchmarks run in
-    // random order, so that engine and peer see the same conditions; the summary compares
-    // medians. Options given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=7";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions, interleave, aggregatesOnly});
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    if (!tavbench::InitializePeerRun(argc, argv)) return 1;
     Register();
 
-    SummaryReporter reporter;
+    tavbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-16s %10s %8s\n", "block", "speed-up", "goal");

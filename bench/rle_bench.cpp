@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PeerRun.h"
 #include "TAVBlendTable8.h"
 #include "TAVImage.h"
 #include "TAVRLEImage.h"
@@ -149,51 +150,17 @@ std::vector<Comparison> Register()
     return list;
 }
 
-// The console output as usual, with the median CPU time of each benchmark's repetitions
-// kept for the summary (CPU time, so that other work on a shared machine tilts a
-// comparison less).
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.str()] = r.GetAdjustedCPUTime();
-    }
-
-    // 0 when the benchmark did not run.
-    double Median(const std::string& name) const
-    {
-        auto it = medians.find(name);
-        return it == medians.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // By default each benchmark is repeated, with the repetitions of all benchmarks run in
-    // random order, so that engine and peer see the same conditions; the summary compares
-    // medians. Options given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=7";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions, interleave, aggregatesOnly});
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    if (!tavbench::InitializePeerRun(argc, argv)) return 1;
 
     const std::vector<Comparison> comparisons = Register();
     std::printf("sprite %dx%d, %.1f%% transparent\n", kSpriteSide, kSpriteSide,
                 100.0 - 100.0 * TheScene().opaque / (kSpriteSide * kSpriteSide));
 
-    SummaryReporter reporter;
+    tavbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-18s %10s %8s\n", "draw", "speed-up", "goal");
