@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "ItemId.h"
+
 namespace tavimg {
 
 enum class ItemKind { Auto, Rle, Raw };
@@ -23,7 +25,6 @@ struct SetItem {
 // False for an empty identifier or file.
 bool ParseSetItem(std::string_view text, SetItem& item);
 
-// "0x0000002A", with the name when there is one.
-std::string DescribeId(uint32_t id, const std::string& name = {});
+using tavtool::DescribeId;
 
 }  // namespace tavimg

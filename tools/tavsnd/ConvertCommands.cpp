@@ -4,7 +4,7 @@
 
 #include "Commands.h"
 #include "Conversion.h"
-#include "ItemIds.h"
+#include "ItemId.h"
 #include "SoundFiles.h"
 #include "TAVAudioCodec.h"
 #include "TAVAudioManager.h"
@@ -12,6 +12,10 @@
 #include "WholeFile.h"
 
 namespace tavsnd {
+
+using tavtool::DescribeId;
+using tavtool::ItemId;
+using tavtool::ParseItemId;
 
 namespace {
 

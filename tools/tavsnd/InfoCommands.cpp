@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "Commands.h"
-#include "ItemIds.h"
+#include "ItemId.h"
 #include "SoundFiles.h"
 #include "TAVAudioCodec.h"
 #include "TAVAudioManager.h"
@@ -11,6 +11,10 @@
 #include "WholeFile.h"
 
 namespace tavsnd {
+
+using tavtool::DescribeId;
+using tavtool::ItemId;
+using tavtool::ParseItemId;
 
 namespace {
 

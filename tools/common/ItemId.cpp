@@ -1,4 +1,4 @@
-#include "ItemIds.h"
+#include "ItemId.h"
 
 #include <charconv>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include "TAVSHACode.h"
 #include "platform/Utf.h"
 
-namespace tavsnd {
+namespace tavtool {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::string DescribeId(uint32_t value, const std::string& name)
     return name.empty() ? hex : std::string(hex) + " (" + name + ")";
 }
 
-}  // namespace tavsnd
+}  // namespace tavtool

@@ -1,4 +1,4 @@
-// Identifiers of the items in an audio set. An identifier is written as a number
+// Identifiers of the items in image and audio sets. An identifier is written as a number
 // (decimal, or hexadecimal with 0x) or as a name; a name stands for the identifier the
 // runtime derives from it (the first word of the SHA-1 of its characters), so a game
 // can look the item up by the same name.
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavsnd {
+namespace tavtool {
 
 struct ItemId {
     uint32_t value = 0;
@@ -21,4 +21,4 @@ bool ParseItemId(std::string_view text, ItemId& id);
 // "0x0000002A", with the name when there is one.
 std::string DescribeId(uint32_t value, const std::string& name = {});
 
-}  // namespace tavsnd
+}  // namespace tavtool
