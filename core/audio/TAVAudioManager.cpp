@@ -18,19 +18,7 @@ void TAVAudioManager::Releasei()
 
 int TAVAudioManager::SaveDataToStream(TAVStream* s)
 {
-    if (!s) return -1;
-    int count = 0;
-    for (int i = 0; i < slotCount; ++i)
-        if (slots[i].item) ++count;
-    s->WriteInt(count);
-    for (int i = 0; i < slotCount; ++i) {
-        TAVIoObject* item = slots[i].item;
-        if (!item) continue;
-        s->WriteInt(item->subType);
-        s->WriteInt(int32_t(slots[i].idName));
-        item->SaveDataToStream(s);
-    }
-    return 0;
+    return SaveTypedItemsToStream(s);
 }
 
 int TAVAudioManager::LoadDataFromStream(TAVStream* s)

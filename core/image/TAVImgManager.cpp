@@ -41,18 +41,7 @@ void TAVImgManager::Releasei()
 
 int TAVImgManager::SaveDataToStream(TAVStream* s)
 {
-    int32_t count = 0;
-    for (int i = 0; i < slotCount; ++i)
-        if (slots[i].item) ++count;
-    s->WriteInt(count);
-    for (int i = 0; i < slotCount; ++i) {
-        TAVIoObject* item = slots[i].item;
-        if (!item) continue;
-        s->WriteInt(item->subType);
-        s->WriteInt(int(slots[i].idName));
-        item->SaveDataToStream(s);
-    }
-    return 0;
+    return SaveTypedItemsToStream(s);
 }
 
 int TAVImgManager::LoadDataFromStream(TAVStream* s)

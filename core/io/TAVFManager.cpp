@@ -153,17 +153,36 @@ void TAVFManager::Defrag()
     slotCount = kept;
 }
 
+int TAVFManager::LiveItemCount() const
+{
+    int live = 0;
+    for (int i = 0; i < slotCount; ++i)
+        if (slots[i].item) ++live;
+    return live;
+}
+
 int TAVFManager::SaveDataToStream(TAVStream* s)
 {
-    int stored = 0;
-    for (int i = 0; i < slotCount; ++i) {
-        if (slots[i].item) ++stored;
-    }
-    s->WriteInt(stored);
+    if (!s) return -1;
+    s->WriteInt(LiveItemCount());
     for (int i = 0; i < slotCount; ++i) {
         if (!slots[i].item) continue;
         s->WriteInt(int(slots[i].idName));
         slots[i].item->SaveDataToStream(s);
+    }
+    return 0;
+}
+
+int TAVFManager::SaveTypedItemsToStream(TAVStream* s)
+{
+    if (!s) return -1;
+    s->WriteInt(LiveItemCount());
+    for (int i = 0; i < slotCount; ++i) {
+        TAVIoObject* item = slots[i].item;
+        if (!item) continue;
+        s->WriteInt(item->subType);
+        s->WriteInt(int(slots[i].idName));
+        item->SaveDataToStream(s);
     }
     return 0;
 }

@@ -124,4 +124,9 @@ protected:
     // Grows the table to n + n / 4 slots when slotCapacity <= n. False when the
     // allocation failed (the table is left as it was).
     bool ReallocSlots(int n);
+    // Slots holding an item.
+    int LiveItemCount() const;
+    // The saved form of the sets whose items are of several kinds (images, sounds):
+    // int32 N, then per item its subType, its idName and its data.
+    int SaveTypedItemsToStream(TAVStream* s);
 };
