@@ -7,10 +7,9 @@
 class TAVStream {
 public:
     // Open modes of every creating function.
-    enum { MODE_READ = 0, MODE_WRITE = 1, MODE_READWRITE = 2 };
-    // Read and write an existing file without truncating it ("r+b"): how a package is
-    // opened to write into one of its entries.
-    enum { MODE_UPDATE = 3 };
+    // MODE_UPDATE reads and writes an existing file without truncating it ("r+b"): how a
+    // package is opened to write into one of its entries.
+    enum { MODE_READ = 0, MODE_WRITE = 1, MODE_READWRITE = 2, MODE_UPDATE = 3 };
     // Seek origins.
     enum { SEEK_FROM_START = 0, SEEK_FROM_CURRENT = 1, SEEK_FROM_END = 2 };
 
