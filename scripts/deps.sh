@@ -1,8 +1,8 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
-# Sourced by run.sh and test.sh.
+# Sourced by run.sh, test.sh and scripts/fuzz.sh (which adds clang to the list).
 
 TAV_DEB_PACKAGES=(
-    cmake ninja-build pkg-config g++ clang
+    cmake ninja-build pkg-config g++
     libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libpng-dev libfreetype-dev libimagequant-dev
     libsdl2-dev libsamplerate0-dev liballegro4-dev libgif-dev

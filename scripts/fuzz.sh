@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+TAV_DEB_PACKAGES+=(clang libclang-rt-dev)
 tav_install_deps
 
 seconds=${1:-30}
