@@ -1,7 +1,8 @@
 // Run-length sprite drawing, side by side with Allegro 4's RLE sprites on 8-bit memory
 // bitmaps: the same 64 x 64 sprite (about 40% transparent, index 0), the same 208 x 280
 // target and the same 256 x 256 table, drawn whole, clipped on each edge in turn, blended
-// and remapped. After the runs a summary gives each engine draw's speed relative to
+// and remapped; and one glyph of a 96-glyph font sheet drawn as a window of the sheet,
+// against the same glyph made into a sprite of its own. After the runs a summary gives each engine draw's speed relative to
 // Allegro's together with the speed-up it is expected to reach.
 #include <benchmark/benchmark.h>
 
@@ -129,6 +130,86 @@ void PeerDraw(benchmark::State& state, Mode mode, Placement at)
     state.SetItemsProcessed(int64_t(state.iterations()) * s.opaque);
 }
 
+// A bitmap font sheet: 96 glyphs of 12 x 16 side by side in one RLE image, drawn glyph by
+// glyph as windows of it. Each glyph is a few irregular strokes, so its rows hold one to
+// three runs and the gaps between glyphs are transparent.
+constexpr int kGlyphW = 12, kGlyphH = 16, kGlyphs = 96;
+constexpr int kSheetW = kGlyphW * kGlyphs;
+
+std::vector<uint8_t> SheetPixels()
+{
+    std::vector<uint8_t> px(size_t(kSheetW) * kGlyphH, 0);
+    for (int g = 0; g < kGlyphs; ++g)
+        for (int y = 1; y < kGlyphH - 1; ++y)
+            for (int x = 1; x < kGlyphW - 1; ++x) {
+                const int stem = 2 + (g * 5 + y / 4) % 6;
+                const bool opaque = x == stem || x == stem + 1 || (y == 3 + g % 9 && x < 10) ||
+                                    (x + y + g) % 11 == 0;
+                if (opaque) px[size_t(y) * kSheetW + size_t(g * kGlyphW + x)] = uint8_t(1 + (g + x * y) % 200);
+            }
+    return px;
+}
+
+struct FontScene {
+    std::vector<uint8_t> pixels = SheetPixels();
+    TAVRLEImage* sheet = nullptr;
+    allegropeer::Sprite* peerGlyphs[kGlyphs] = {};
+
+    FontScene()
+    {
+        TAVRowImage* src = TAVRowImage::Create();
+        src->Reset(kSheetW, kGlyphH, 8);
+        for (int y = 0; y < kGlyphH; ++y)
+            for (int x = 0; x < kSheetW; ++x)
+                *static_cast<uint8_t*>(src->LockData(x, y)) = pixels[size_t(y) * kSheetW + size_t(x)];
+        sheet = TAVRLEImage::Create();
+        sheet->AssignFrom(src, 8, 0x000000);
+        src->Release();
+        if (!TheScene().peerTarget) return;  // Allegro could not be started
+        std::vector<uint8_t> glyph(size_t(kGlyphW) * kGlyphH);
+        for (int g = 0; g < kGlyphs; ++g) {
+            for (int y = 0; y < kGlyphH; ++y)
+                std::copy_n(pixels.begin() + ptrdiff_t(y * kSheetW + g * kGlyphW), kGlyphW,
+                            glyph.begin() + ptrdiff_t(y * kGlyphW));
+            peerGlyphs[g] = allegropeer::MakeSprite(glyph.data(), kGlyphW, kGlyphH);
+        }
+    }
+};
+
+FontScene& TheFont()
+{
+    static FontScene font;
+    return font;
+}
+
+constexpr int kGlyphX = 100, kGlyphY = 120;
+
+void EngineGlyph(benchmark::State& state, Mode mode, int glyph)
+{
+    Scene& s = TheScene();
+    FontScene& f = TheFont();
+    const uint32_t bltMode = mode == Mode::Copy ? TAVBLT_COPY : TAVBLT_REMAP;
+    for (auto _ : state) {
+        f.sheet->BltTo(s.target, kGlyphX, kGlyphY, kGlyphW, kGlyphH, glyph * kGlyphW, 0, bltMode, s.blend);
+        benchmark::ClobberMemory();
+    }
+}
+
+void PeerGlyph(benchmark::State& state, Mode mode, int glyph)
+{
+    Scene& s = TheScene();
+    FontScene& f = TheFont();
+    if (!s.peerTarget || !f.peerGlyphs[glyph]) {
+        state.SkipWithError("Allegro is not available");
+        return;
+    }
+    for (auto _ : state) {
+        if (mode == Mode::Copy) allegropeer::Draw(s.peerTarget, f.peerGlyphs[glyph], kGlyphX, kGlyphY);
+        if (mode == Mode::Remap) allegropeer::DrawLit(s.peerTarget, f.peerGlyphs[glyph], kGlyphX, kGlyphY, 0);
+        benchmark::ClobberMemory();
+    }
+}
+
 // One comparison: the two benchmarks and the speed-up the engine draw is meant to reach.
 struct Comparison {
     std::string name;
@@ -147,6 +228,17 @@ std::vector<Comparison> Register()
     for (const Placement& edge : kEdges) add(std::string("copy_") + edge.name, Mode::Copy, edge, 1.5);
     add("blend_whole", Mode::Blend, kWhole, 1.5);
     add("remap_whole", Mode::Remap, kWhole, 1.5);
+    // A window of the sheet costs about what the glyph alone does, wherever it sits; the
+    // walk may still step over up to 31 columns of runs before the window, which weighs
+    // most on the short runs of a remap.
+    auto addGlyph = [&](const std::string& name, Mode mode, int glyph, double goal) {
+        benchmark::RegisterBenchmark(("RLE/" + name + "/engine").c_str(), EngineGlyph, mode, glyph);
+        benchmark::RegisterBenchmark(("RLE/" + name + "/allegro").c_str(), PeerGlyph, mode, glyph);
+        list.push_back({name, goal});
+    };
+    addGlyph("glyph_first_copy", Mode::Copy, 0, 1.0);
+    addGlyph("glyph_last_copy", Mode::Copy, kGlyphs - 1, 1.0);
+    addGlyph("glyph_last_remap", Mode::Remap, kGlyphs - 1, 0.8);
     return list;
 }
 

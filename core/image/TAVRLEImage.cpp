@@ -105,6 +105,7 @@ void TAVRLEImage::Releasei()
 
 void TAVRLEImage::FreeRuns()
 {
+    runIndex.Clear();
     if (rawBlock) TAVMem::Free(rawBlock);
     rawBlock = nullptr;
     data = nullptr;
@@ -117,6 +118,7 @@ void TAVRLEImage::AdoptRuns(void* block, unsigned char* start, int32_t size)
     rawBlock = block;
     data = start;
     dataSize = size;
+    runIndex.Build(data, uint32_t(dataSize), width, height, tavrle::PixelBytesOf(format));
 }
 
 int TAVRLEImage::SaveDataToStream(TAVStream* s)

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "TAVImage.h"
+#include "TAVRLEImageIndex.h"
 
 class TAVRLEImage : public TAVImage {
 public:
@@ -72,7 +73,12 @@ protected:
     ~TAVRLEImage() override;
 
 private:
-    // Takes over a run-data block (freeing the previous one).
+    // Takes over a run-data block (freeing the previous one) and indexes it; width,
+    // height and format must already describe it.
     void AdoptRuns(void* block, unsigned char* start, int32_t size);
     void FreeRuns();
+
+    // Where each row's runs reach every few columns, for windowed drawing. Derived from
+    // the run data (never stored) and kept after the contract fields.
+    tavrle::RunIndex runIndex;
 };

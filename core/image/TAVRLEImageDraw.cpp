@@ -115,18 +115,24 @@ struct BlendSpan {
 // Rows [top, top + rows) of the image, columns [left, right); `origin` is the destination
 // address of image pixel (left, top). The one row walker of every blit: with kClipLeft
 // and kClipRight false (the whole width is drawn) it copies each run as it is with no
-// tests at all; a clipped side adds only its own tests. Runs ending before `left` are
-// skipped, and the run reaching `right` is cut there and ends the row.
+// tests at all; a clipped side adds only its own tests. With a left clip the walk starts
+// at the index checkpoint at or before `left` when there is an index; runs still ending
+// before `left` are skipped, and the run reaching `right` is cut there and ends the row.
 template <bool kClipLeft, bool kClipRight, typename Span>
-void DrawRows(const uint8_t* runs, int top, int rows, uint32_t left, uint32_t right,
-              uint8_t* origin, int pitch, Span span)
+void DrawRows(const uint8_t* runs, const tavrle::RunIndex* index, int top, int rows,
+              uint32_t left, uint32_t right, uint8_t* origin, int pitch, Span span)
 {
     using P = typename Span::Pixel;
     for (int j = 0; j < rows; ++j, origin += pitch) {
         RowEntry row = tavrle::ReadRow(runs, top + j);
         if (!row.hasRuns) continue;
+        uint32_t start = row.offset;
+        if constexpr (kClipLeft) {
+            if (index) start = index->StartFor(top + j, left, row.offset);
+            if (start == tavrle::RunIndex::kNoRun) continue;
+        }
         P* out = reinterpret_cast<P*>(origin);
-        tavrle::ForEachRun<P>(runs, row.offset, [&](const RunHeader& run, const P* px) {
+        tavrle::ForEachRun<P>(runs, start, [&](const RunHeader& run, const P* px) {
             uint32_t from = run.x, to = run.x + run.count;
             if constexpr (kClipRight) {
                 if (from >= right) return false;
@@ -149,13 +155,18 @@ void DrawRows(const uint8_t* runs, int top, int rows, uint32_t left, uint32_t ri
 
 // Picks the DrawRows variant for the sides that need clipping.
 template <typename Span>
-void DrawClipped(bool clipLeft, bool clipRight, const uint8_t* runs, int top, int rows,
-                 uint32_t left, uint32_t right, uint8_t* origin, int pitch, Span span)
+void DrawClipped(bool clipLeft, bool clipRight, const uint8_t* runs, const tavrle::RunIndex* index,
+                 int top, int rows, uint32_t left, uint32_t right, uint8_t* origin, int pitch,
+                 Span span)
 {
-    if (clipLeft && clipRight) DrawRows<true, true>(runs, top, rows, left, right, origin, pitch, span);
-    else if (clipLeft) DrawRows<true, false>(runs, top, rows, left, right, origin, pitch, span);
-    else if (clipRight) DrawRows<false, true>(runs, top, rows, left, right, origin, pitch, span);
-    else DrawRows<false, false>(runs, top, rows, left, right, origin, pitch, span);
+    if (clipLeft && clipRight)
+        DrawRows<true, true>(runs, index, top, rows, left, right, origin, pitch, span);
+    else if (clipLeft)
+        DrawRows<true, false>(runs, index, top, rows, left, right, origin, pitch, span);
+    else if (clipRight)
+        DrawRows<false, true>(runs, index, top, rows, left, right, origin, pitch, span);
+    else
+        DrawRows<false, false>(runs, index, top, rows, left, right, origin, pitch, span);
 }
 
 // The table a remap (at least one row) or blend (a full 256 rows) reads; null when the
@@ -230,7 +241,7 @@ int TAVRLEImage::BltTo(TAVRowImage* dst, int x, int y, uint32_t mode, void* para
 
     uint8_t* origin = PixelAddress(dst, x, y);
     return WithSpan(format, mode, param, [&](auto span) {
-        DrawRows<false, false>(data, 0, height, 0, uint32_t(width), origin, dst->pitch, span);
+        DrawRows<false, false>(data, nullptr, 0, height, 0, uint32_t(width), origin, dst->pitch, span);
     });
 }
 
@@ -256,8 +267,11 @@ int TAVRLEImage::BltTo(TAVRowImage* dst, int x, int y, int w, int h, int sx, int
 
     uint8_t* origin = PixelAddress(dst, int(X), int(Y));
     const uint32_t left = uint32_t(SX), right = uint32_t(SX + W);
+    // The index is used only if it was built for the run data the fields hold now.
+    const tavrle::RunIndex* index =
+        runIndex.Describes(data, uint32_t(dataSize), width, height) ? &runIndex : nullptr;
     return WithSpan(format, mode, param, [&](auto span) {
-        DrawClipped(left > 0, right < uint32_t(width), data, int(SY), int(H), left, right, origin,
-                    dst->pitch, span);
+        DrawClipped(left > 0, right < uint32_t(width), data, index, int(SY), int(H), left, right,
+                    origin, dst->pitch, span);
     });
 }

@@ -3,6 +3,8 @@
 // the checks a loaded file must pass, and conversion between formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <tuple>
 
@@ -240,6 +242,184 @@ TEST(RLEImageDraw, WindowsMatchReferenceIncludingWindowsReachingOutsideTheImage)
                 ReferenceDraw(want.get(), sprite.get(), 0, x, 2, w, h, sx, sy, mode, blend->table);
                 ASSERT_EQ(Pixels(got.get()), Pixels(want.get()));
             }
+}
+
+namespace {
+
+// A wide sheet with rows of every kind a windowed walk has to start in: empty, one run
+// across the whole width, short random runs, long runs crossing many columns, runs only
+// at the left or only at the right, and runs that start and end exactly on multiples of 32.
+std::vector<uint32_t> WideSheet(int w, int h, uint32_t mask, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<uint32_t> v(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool opaque = false;
+            switch (y % 7) {
+            case 0: opaque = false; break;
+            case 1: opaque = true; break;
+            case 2: opaque = rng() % 5 < 3; break;
+            case 3: opaque = (x / 23) % 2 == 0 || (x >= 40 && x < 64); break;
+            case 4: opaque = x < 20; break;
+            case 5: opaque = x >= w - 10; break;
+            case 6: opaque = (x >= 32 && x < 64) || (x >= 65 && x < 96) || (x >= 128 && x < 160); break;
+            }
+            if (opaque) v[size_t(y) * size_t(w) + size_t(x)] = 1 + rng() % mask;
+        }
+    return v;
+}
+
+// rle decoded onto a zero image, with its opacity mask: the plain full-row walk the
+// windowed draws are compared with.
+struct Decoded {
+    Ref<TAVRowImage> pixels;
+    std::vector<uint8_t> mask;
+
+    explicit Decoded(TAVRLEImage* rle)
+        : pixels(MakeRaw(rle->width, rle->height, rle->format,
+                         std::vector<uint32_t>(size_t(rle->width) * size_t(rle->height), 0))),
+          mask(size_t(rle->width) * size_t(rle->height))
+    {
+        EXPECT_TRUE(rle->DecodeTo(pixels.get(), mask));
+    }
+};
+
+// ReferenceDraw for a decoded image whose opaque pixels are given by its mask.
+void ReferenceDrawDecoded(TAVRowImage* dst, const Decoded& src, int x, int y, int w, int h, int sx,
+                          int sy, uint32_t mode, const uint8_t* table)
+{
+    TAVRowImage* img = src.pixels.get();
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            int px = sx + i, py = sy + j, dx = x + i, dy = y + j;
+            if (px < 0 || py < 0 || px >= img->width || py >= img->height) continue;
+            if (dx < dst->clipLeft || dx > dst->clipRight || dy < dst->clipTop || dy > dst->clipBottom)
+                continue;
+            if (!src.mask[size_t(py) * size_t(img->width) + size_t(px)]) continue;
+            uint32_t s = rletest::Native(img, px, py), d = rletest::Native(dst, dx, dy);
+            uint32_t v = mode == TAVBLT_COPY ? s : mode == TAVBLT_REMAP ? table[s] : table[d * 256 + s];
+            void* at = dst->LockData(dx, dy);
+            if (dst->bytesPerPixel == 1) *static_cast<uint8_t*>(at) = uint8_t(v);
+            else *static_cast<uint16_t*>(at) = uint16_t(v);
+        }
+}
+
+}  // namespace
+
+// Every window position of a wide sheet, reached through every way an image gets its run
+// data (each of which must leave the skip-ahead index matching the data drawn), drawn
+// unclipped and clipped by the destination in each mode, equals the same window taken
+// from a whole-row decode of the image.
+TEST(RLEImageDraw, EveryWindowOfAWideSheetMatchesTheWholeRowDecode)
+{
+    const int sw = 203, sh = 9;
+    Ref<TAVBlendTable8> remap(MakeTable(1));
+    Ref<TAVBlendTable8> blend(MakeTable(256));
+    Ref<TAVRowImage> sheet8(MakeRaw(sw, sh, 8, WideSheet(sw, sh, 0xFF, 5)));
+    Ref<TAVRowImage> sheet16(MakeRaw(sw, sh, 16, WideSheet(sw, sh, 0xFFFF, 6)));
+    Ref<TAVRowImage> other8(MakeRaw(sw, sh, 8, WideSheet(sw, sh, 0xFF, 9)));
+    // The sheet mirrored left to right: its run data has the same size but other runs.
+    auto mirrored = [&](TAVRowImage* img) {
+        std::vector<uint32_t> v = Pixels(img);
+        for (int y = 0; y < sh; ++y) std::reverse(v.begin() + y * sw, v.begin() + (y + 1) * sw);
+        return MakeRaw(sw, sh, img->format, v);
+    };
+    Ref<TAVRowImage> mirror8(mirrored(sheet8.get())), mirror16(mirrored(sheet16.get()));
+    Ref<TAVRowImage> wider8(MakeRaw(2 * sw, sh + 3, 8, WideSheet(2 * sw, sh + 3, 0xFF, 8)));
+    auto sheetIn = [&](int format) { return format == 8 ? sheet8.get() : sheet16.get(); };
+
+    struct Route {
+        const char* name;
+        std::function<TAVRLEImage*(int format)> make;
+    };
+    const Route routes[] = {
+        {"encoded", [&](int f) { return Encode(sheetIn(f), f, 0); }},
+        {"loaded",
+         [&](int f) {
+             Ref<TAVRLEImage> saved(Encode(sheetIn(f), f, 0));
+             auto s = VectorStream::Make();
+             EXPECT_EQ(saved->SaveDataToStream(s.get()), 1);
+             s->pos = 0;
+             TAVRLEImage* back = TAVRLEImage::Create();
+             EXPECT_EQ(back->LoadDataFromStream(s.get()), 1);
+             return back;
+         }},
+        {"copied",
+         [&](int f) {
+             Ref<TAVRLEImage> src(Encode(sheetIn(f), f, 0));
+             TAVRLEImage* copy = Encode(other8.get(), 8, 0);
+             copy->AssignFrom(src.get(), 0);
+             return copy;
+         }},
+        {"converted",
+         [&](int f) {
+             Ref<TAVRLEImage> src(Encode(sheet16.get(), f == 8 ? 16 : 12, 0));
+             TAVRLEImage* out = TAVRLEImage::Create();
+             out->AssignFrom(src.get(), f);
+             return out;
+         }},
+        // Same size as before, so the new block may well land where the old one was.
+        {"re-encoded over another sheet",
+         [&](int f) {
+             TAVRLEImage* rle = Encode(other8.get(), f, 0);
+             rle->AssignFrom(sheetIn(f), f, 0);
+             return rle;
+         }},
+        // Same size of run data after a Free: the allocator may hand back the same block.
+        {"re-encoded after Free of its mirror image",
+         [&](int f) {
+             TAVRLEImage* rle = Encode(f == 8 ? mirror8.get() : mirror16.get(), f, 0);
+             rle->Free();
+             rle->AssignFrom(sheetIn(f), f, 0);
+             return rle;
+         }},
+        {"re-encoded after a wider image and Free",
+         [&](int f) {
+             TAVRLEImage* rle = Encode(wider8.get(), 8, 0);
+             rle->Free();
+             rle->AssignFrom(sheetIn(f), f, 0);
+             return rle;
+         }},
+    };
+    struct Mode {
+        int format;
+        uint32_t mode;
+        TAVBlendTable8* table;
+    };
+    const Mode modes[] = {{8, TAVBLT_COPY, nullptr},
+                          {8, TAVBLT_REMAP, remap.get()},
+                          {8, TAVBLT_BLEND, blend.get()},
+                          {16, TAVBLT_COPY, nullptr}};
+    // Destination x: inside the clip rectangle, or starting left of it so that the
+    // destination cuts the window's left part off too.
+    const int placements[] = {3, -6};
+    const int windowWidths[] = {1, 7, 33, 70};
+
+    for (const Route& route : routes)
+        for (const Mode& m : modes) {
+            Ref<TAVRLEImage> rle(route.make(m.format));
+            ASSERT_EQ(rle->width, sw);
+            ASSERT_EQ(rle->format, m.format);
+            const Decoded whole(rle.get());
+            for (int w : windowWidths)
+                for (int x : placements)
+                    for (int sx = -3; sx < sw + 2; ++sx) {
+                        SCOPED_TRACE(::testing::Message() << route.name << " format " << m.format << " mode "
+                                                          << m.mode << " window " << sx << " width " << w
+                                                          << " at " << x);
+                        Ref<TAVRowImage> got(MakeTarget(m.format, 80, 13));
+                        Ref<TAVRowImage> want(MakeTarget(m.format, 80, 13));
+                        ASSERT_EQ(rle->BltTo(got.get(), x, 1, w, sh, sx, 0, m.mode, m.table), 0);
+                        ReferenceDrawDecoded(want.get(), whole, x, 1, w, sh, sx, 0, m.mode,
+                                             m.table ? m.table->table : nullptr);
+                        ASSERT_EQ(Pixels(got.get()), Pixels(want.get()));
+                    }
+        }
+
+    // The decode the windows are checked against is the sheet itself.
+    Ref<TAVRLEImage> plain(Encode(sheet8.get(), 8, 0));
+    EXPECT_EQ(Pixels(Decoded(plain.get()).pixels.get()), Pixels(sheet8.get()));
 }
 
 TEST(RLEImageDraw, RefusesWhatItCannotDrawAndDrawsNothing)
