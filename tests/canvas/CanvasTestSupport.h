@@ -9,29 +9,14 @@
 #include <random>
 #include <vector>
 
+#include "EngineRef.h"
 #include "TAVPalette.h"
 #include "TAVScrDevice.h"
 #include "TAVStdCanvas.h"
 
 namespace canvastest {
 
-// Holds one reference to an engine object and releases it at the end of the scope.
-template <typename T>
-class Ref {
-public:
-    explicit Ref(T* p = nullptr) : p_(p) {}
-    ~Ref()
-    {
-        if (p_) p_->Release();
-    }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-
-private:
-    T* p_;
-};
+using tavtest::Ref;
 
 constexpr uint8_t kGuard = 0xA5;
 

@@ -5,28 +5,13 @@
 #include <random>
 #include <vector>
 
+#include "EngineRef.h"
 #include "TAVImage.h"
 #include "TAVPalette.h"
 
 namespace imgtest {
 
-// Holds one reference to an engine object and releases it at the end of the scope.
-template <typename T>
-class Ref {
-public:
-    explicit Ref(T* p = nullptr) : p_(p) {}
-    ~Ref()
-    {
-        if (p_) p_->Release();
-    }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-
-private:
-    T* p_;
-};
+using tavtest::Ref;
 
 // A palette holding exactly `colors`.
 inline TAVPalette* MakePalette(const std::vector<uint32_t>& colors)

@@ -7,29 +7,14 @@
 #include <initializer_list>
 #include <vector>
 
+#include "EngineRef.h"
 #include "TAVImage.h"
 #include "TAVRLEImage.h"
 #include "VectorStream.h"
 
 namespace rletest {
 
-// Holds one reference to an engine object and releases it at the end of the scope.
-template <typename T>
-class Ref {
-public:
-    explicit Ref(T* p = nullptr) : p_(p) {}
-    ~Ref()
-    {
-        if (p_) p_->Release();
-    }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-
-private:
-    T* p_;
-};
+using tavtest::Ref;
 
 // A raw image of the given size and format whose pixels are `values` row by row (native
 // values: indices for 8 bits, words for 12/15/16).

@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <png.h>
 
+#include "PngTestFiles.h"
 #include "RLETestSupport.h"
 #include "TAVImgManager.h"
 #include "TAVPalette.h"
@@ -19,11 +19,7 @@ using rletest::Ref;
 
 namespace {
 
-// 0xAARRGGBB per pixel.
-struct Rgba {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-};
+using imgtest::Rgba;
 
 class TavimgRle : public ::testing::Test {
 protected:
@@ -37,27 +33,10 @@ protected:
 
     void Write(const std::string& name, const Rgba& pic)
     {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = png_uint_32(pic.w);
-        image.height = png_uint_32(pic.h);
-        image.format = PNG_FORMAT_BGRA;  // the little-endian word 0xAARRGGBB
-        ASSERT_TRUE(png_image_write_to_file(&image, dir.File(name).c_str(), 0, pic.px.data(), 0, nullptr));
+        ASSERT_TRUE(imgtest::WritePngRgba(dir.File(name), pic));
     }
 
-    Rgba Read(const std::string& name)
-    {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        Rgba pic;
-        if (!png_image_begin_read_from_file(&image, dir.File(name).c_str())) return pic;
-        image.format = PNG_FORMAT_BGRA;
-        pic.w = int(image.width);
-        pic.h = int(image.height);
-        pic.px.resize(size_t(pic.w) * size_t(pic.h));
-        if (!png_image_finish_read(&image, nullptr, pic.px.data(), 0, nullptr)) return Rgba();
-        return pic;
-    }
+    Rgba Read(const std::string& name) { return imgtest::ReadPngRgba(dir.File(name)); }
 
     template <typename T>
     T* Load(const std::string& name)

@@ -11,6 +11,7 @@
 #include <png.h>
 
 #include "ImageTestSupport.h"
+#include "PngTestFiles.h"
 #include "TAVBlendTable8.h"
 #include "TAVImage.h"
 #include "TAVPalette.h"
@@ -27,11 +28,7 @@ struct Outcome {
     std::string err;
 };
 
-// An RGBA picture for writing and reading test PNGs (0xAARRGGBB per pixel).
-struct Rgba {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-};
+using imgtest::Rgba;
 
 class TavimgTest : public ::testing::Test {
 protected:
@@ -44,12 +41,7 @@ protected:
 
     void WriteRgba(const std::string& name, const Rgba& pic)
     {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = png_uint_32(pic.w);
-        image.height = png_uint_32(pic.h);
-        image.format = PNG_FORMAT_BGRA;  // the little-endian word 0xAARRGGBB
-        ASSERT_TRUE(png_image_write_to_file(&image, dir.File(name).c_str(), 0, pic.px.data(), 0, nullptr));
+        ASSERT_TRUE(imgtest::WritePngRgba(dir.File(name), pic));
     }
 
     void WriteIndexed(const std::string& name, int w, int h, const std::vector<uint8_t>& indices,
@@ -66,19 +58,7 @@ protected:
         ASSERT_TRUE(png_image_write_to_file(&image, dir.File(name).c_str(), 0, indices.data(), 0, map.data()));
     }
 
-    Rgba ReadRgba(const std::string& name)
-    {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        Rgba pic;
-        if (!png_image_begin_read_from_file(&image, dir.File(name).c_str())) return pic;
-        image.format = PNG_FORMAT_BGRA;
-        pic.w = int(image.width);
-        pic.h = int(image.height);
-        pic.px.resize(size_t(pic.w) * size_t(pic.h));
-        if (!png_image_finish_read(&image, nullptr, pic.px.data(), 0, nullptr)) return Rgba();
-        return pic;
-    }
+    Rgba ReadRgba(const std::string& name) { return imgtest::ReadPngRgba(dir.File(name)); }
 
     TAVString Path(const std::string& name) { return TAVString(dir.U16(name).c_str()); }
 
