@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "StreamBounds.h"
 #include "TAVIoObject.h"
+#include "TAVStreamReader.h"
 #include "VectorStream.h"
 
 using tavtest::VectorStream;
@@ -30,10 +30,11 @@ public:
     }
     int LoadDataFromStream(TAVStream* s) override
     {
-        int32_t n = s->ReadInt();
-        if (n < 0 || n > TAVStreamBytesLeft(s) / 4) return -1;
-        values.resize(size_t(n));
-        for (int32_t& v : values) v = s->ReadInt();
+        TAVStreamReader in(s);
+        const uint32_t n = in.Count(in.I32(), 4);
+        if (!in.Ok()) return -1;
+        values.resize(n);
+        for (int32_t& v : values) v = in.I32();
         return 0;
     }
     std::vector<int32_t> values;
@@ -45,12 +46,14 @@ public:
     static Shelf* Create() { return new Shelf(); }
     int LoadDataFromStream(TAVStream* s) override
     {
-        int32_t n = s->ReadInt();
-        if (n < 0 || n > TAVStreamBytesLeft(s) / 8) return -1;
-        for (int32_t i = 0; i < n; ++i) {
-            uint32_t id = uint32_t(s->ReadInt());
+        TAVStreamReader in(s);
+        const uint32_t n = in.Count(in.I32(), 8);
+        if (!in.Ok()) return -1;
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t id = in.U32();
             Record* r = Record::Create();
             r->LoadDataFromStream(s);
+            in.Resync();
             AddItem(id, r);
             r->Release();
         }

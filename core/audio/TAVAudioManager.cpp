@@ -2,9 +2,10 @@
 
 #include <new>
 
-#include "AudioRecordReader.h"
 #include "TAVCDCAudioItem.h"
+#include "TAVRef.h"
 #include "TAVStream.h"
+#include "TAVStreamReader.h"
 
 TAVAudioManager* TAVAudioManager::Create()
 {
@@ -24,24 +25,20 @@ int TAVAudioManager::SaveDataToStream(TAVStream* s)
 int TAVAudioManager::LoadDataFromStream(TAVStream* s)
 {
     if (!s) return -1;
-    AudioRecordReader in(s);
-    int32_t count;
-    if (!in.ReadInt(count) || count < 0 || count > in.BytesLeft() / MIN_ENTRY_BYTES) return -1;
+    TAVStreamReader in(s);
+    const int32_t count = in.I32();
+    if (!in.Ok() || count < 0 || !in.Holds(int64_t(count) * MIN_ENTRY_BYTES)) return -1;
     ReallocSlots(slotCount + count);
 
     for (int32_t i = 0; i < count; ++i) {
-        int32_t type, id;
-        if (!in.ReadInt(type) || !in.ReadInt(id)) return -1;
+        const int32_t type = in.I32(), id = in.I32();
+        if (!in.Ok()) return -1;
         // No other item class is known: its record cannot even be skipped.
         if (type != ITEM_TYPE_RAW) return -1;
-        TAVCDCAudioItem* item = TAVCDCAudioItem::Create();
-        if (!item) return -1;
-        if (item->LoadDataFromStream(s) != 0) {
-            item->Release();
-            return -1;
-        }
-        AddItem(uint32_t(id), item);
-        item->Release();  // the manager holds its own reference
+        TAVRef<TAVCDCAudioItem> item(TAVCDCAudioItem::Create());
+        if (!item || item->LoadDataFromStream(s) != 0) return -1;
+        in.Resync();  // the item read its record from the stream itself
+        AddItem(uint32_t(id), item.get());  // the manager takes its own reference
     }
     return 0;
 }

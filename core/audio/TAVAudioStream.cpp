@@ -2,9 +2,10 @@
 
 #include <new>
 
-#include "AudioRecordReader.h"
+#include "AudioBlock.h"
 #include "TAVCDCAudioItem.h"
 #include "TAVMem.h"
+#include "TAVStreamReader.h"
 
 TAVAudioStream* TAVAudioStream::Create()
 {
@@ -38,16 +39,17 @@ int TAVAudioStream::LoadDataFromStream(TAVStream* s)
 {
     Free();
     if (!s) return -1;
-    AudioRecordReader in(s);
-    int32_t id, rate, layout, frames, decodedSize, bytes;
-    if (!in.ReadInt(id) || id > TAVCDCAudioItem::MAX_CODEC_ID) return -1;
-    if (!in.ReadInt(rate) || !in.ReadInt(layout) || !in.ReadInt(frames) ||
-        !in.ReadInt(decodedSize) || !in.ReadInt(bytes) || AudioDataBytes(layout, frames) < 0 ||
-        !in.Holds(bytes))
+    TAVStreamReader in(s);
+    const int32_t id = in.I32();
+    if (!in.Ok() || id > TAVCDCAudioItem::MAX_CODEC_ID) return -1;
+    const int32_t rate = in.I32(), layout = in.I32(), frames = in.I32();
+    in.Skip(4);  // the decoded size: the codec's frames say how much each one gives
+    const int32_t bytes = in.I32();
+    if (!in.Ok() || tavaudio::AudioDataBytes(layout, frames) < 0 || !in.Holds(bytes))
         return -1;
 
     uint8_t* block = bytes > 0 ? static_cast<uint8_t*>(TAVMem::Alloc(bytes)) : nullptr;
-    if ((bytes > 0 && !block) || !in.ReadBytes(block, bytes)) {
+    if ((bytes > 0 && !block) || !in.Bytes(block, size_t(bytes))) {
         TAVMem::Free(block);
         return -1;
     }

@@ -3,9 +3,11 @@
 #include <new>
 
 #include "AudioBlock.h"
-#include "AudioRecordReader.h"
 #include "TAVAudioCodec.h"
 #include "TAVStream.h"
+#include "TAVStreamReader.h"
+
+using tavaudio::AudioBlock;
 
 namespace {
 
@@ -66,7 +68,7 @@ int TAVCDCAudioItem::SaveDataToStream(TAVStream* s)
     // An encoded frame is never larger than its input frame: room for whole frames.
     int64_t room = (int64_t(dataSize) + frame - 1) / frame * frame;
     if (room > INT_MAX) return -1;
-    AudioBlock<uint8_t> encoded = AllocAudioBlock<uint8_t>(int(room));
+    AudioBlock<uint8_t> encoded = tavaudio::AllocAudioBlock<uint8_t>(int(room));
     if (room > 0 && !encoded) return -1;
     int encodedSize = 0;
     if (dataSize > 0)
@@ -86,9 +88,9 @@ int TAVCDCAudioItem::SaveDataToStream(TAVStream* s)
 int TAVCDCAudioItem::LoadDataFromStream(TAVStream* s)
 {
     if (!s) return -1;
-    AudioRecordReader in(s);
-    int32_t first;
-    if (!in.ReadInt(first)) {
+    TAVStreamReader in(s);
+    const int32_t first = in.I32();
+    if (!in.Ok()) {
         Free();
         return -1;
     }
@@ -104,23 +106,24 @@ int TAVCDCAudioItem::LoadDataFromStream(TAVStream* s)
     return 0;
 }
 
-int TAVCDCAudioItem::LoadCompressedRecordBody(AudioRecordReader& in)
+int TAVCDCAudioItem::LoadCompressedRecordBody(TAVStreamReader& in)
 {
     // An unknown codec stops the load before anything past the identifier is read.
     TAVAudioCodecRef codec(TAVAudioCodec::CreateCodec(codecId));
     if (!codec) return -1;
     codec->Init(0, 0);
 
-    int32_t rate, layout, frames, decodedSize, encodedSize;
-    if (!in.ReadInt(rate) || !in.ReadInt(layout) || !in.ReadInt(frames) ||
-        !in.ReadInt(decodedSize) || !in.ReadInt(encodedSize))
-        return -1;
-    // decodedSize only sized a reader's output buffer; here the output grows with what
-    // the decoder produces, so the word is not needed.
-    int64_t bytes = AudioDataBytes(layout, frames);
+    const int32_t rate = in.I32(), layout = in.I32(), frames = in.I32();
+    // The decoded size only sized a reader's output buffer; here the output grows with
+    // what the decoder produces, so the word is not needed.
+    in.Skip(4);
+    const int32_t encodedSize = in.I32();
+    if (!in.Ok()) return -1;
+    int64_t bytes = tavaudio::AudioDataBytes(layout, frames);
     if (bytes < 0 || !in.Holds(encodedSize)) return -1;
-    AudioBlock<uint8_t> encoded = AllocAudioBlock<uint8_t>(encodedSize);
-    if ((encodedSize > 0 && !encoded) || !in.ReadBytes(encoded.get(), encodedSize)) return -1;
+    AudioBlock<uint8_t> encoded = tavaudio::AllocAudioBlock<uint8_t>(encodedSize);
+    if ((encodedSize > 0 && !encoded) || !in.Bytes(encoded.get(), size_t(encodedSize)))
+        return -1;
 
     AudioBlock<uint8_t> decoded;
     int produced = DecodeUpTo(codec.get(), encoded.get(), encodedSize, int(bytes), decoded);

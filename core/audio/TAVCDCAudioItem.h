@@ -33,5 +33,5 @@ protected:
     ~TAVCDCAudioItem() override = default;
 
 private:
-    int LoadCompressedRecordBody(AudioRecordReader& in);
+    int LoadCompressedRecordBody(TAVStreamReader& in);
 };

@@ -2,9 +2,10 @@
 
 #include <new>
 
-#include "AudioRecordReader.h"
+#include "AudioBlock.h"
 #include "TAVMem.h"
 #include "TAVStream.h"
+#include "TAVStreamReader.h"
 
 TAVRowAudioItem* TAVRowAudioItem::Create()
 {
@@ -30,7 +31,7 @@ void TAVRowAudioItem::Releasei()
 
 int TAVRowAudioItem::AllocMem(int frames)
 {
-    int64_t bytes = AudioDataBytes(stereo, frames);
+    int64_t bytes = tavaudio::AudioDataBytes(stereo, frames);
     void* block = bytes > 0 ? TAVMem::Realloc(data, int(bytes)) : nullptr;
     if (bytes <= 0 || !block) {
         TAVMem::Free(data);
@@ -97,18 +98,17 @@ int TAVRowAudioItem::SaveDataToStream(TAVStream* s)
     return 0;
 }
 
-int TAVRowAudioItem::LoadPlainRecordBody(AudioRecordReader& in, int32_t rate)
+int TAVRowAudioItem::LoadPlainRecordBody(TAVStreamReader& in, int32_t rate)
 {
-    int32_t layout, frames;
-    bool ok = in.ReadInt(layout) && in.ReadInt(frames);
-    int64_t bytes = ok ? AudioDataBytes(layout, frames) : -1;
+    const int32_t layout = in.I32(), frames = in.I32();
+    int64_t bytes = in.Ok() ? tavaudio::AudioDataBytes(layout, frames) : -1;
     if (bytes < 0 || !in.Holds(bytes)) {
         Free();
         return -1;
     }
     stereo = layout;
     sampleRate = rate;
-    if (AllocMem(frames) != 0 || !in.ReadBytes(data, dataSize)) {
+    if (AllocMem(frames) != 0 || !in.Bytes(data, size_t(dataSize))) {
         Free();
         return -1;
     }
@@ -118,9 +118,9 @@ int TAVRowAudioItem::LoadPlainRecordBody(AudioRecordReader& in, int32_t rate)
 int TAVRowAudioItem::LoadDataFromStream(TAVStream* s)
 {
     if (!s) return -1;
-    AudioRecordReader in(s);
-    int32_t rate;
-    if (!in.ReadInt(rate)) {
+    TAVStreamReader in(s);
+    const int32_t rate = in.I32();
+    if (!in.Ok()) {
         Free();
         return -1;
     }

@@ -4,7 +4,7 @@
 
 #include "TAVAudioItem.h"
 
-class AudioRecordReader;
+class TAVStreamReader;
 
 class TAVRowAudioItem : public TAVAudioItem {
 public:
@@ -44,6 +44,6 @@ protected:
     // item is then empty.
     int AllocMem(int sampleNum);
     // The plain record without its first word, which the caller has read as `rate`.
-    int LoadPlainRecordBody(AudioRecordReader& in, int32_t rate);
+    int LoadPlainRecordBody(TAVStreamReader& in, int32_t rate);
     void SavePlainRecord(TAVStream* s);
 };

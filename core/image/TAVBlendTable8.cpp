@@ -2,12 +2,14 @@
 
 #include <span>
 
-#include "ImageStreamIO.h"
+#include "CodedBlocks.h"
+#include "ImageStreamWrite.h"
 #include "NearestColor.h"
-#include "StreamBounds.h"
 #include "TAVDataCodec.h"
 #include "TAVMem.h"
 #include "TAVPalette.h"
+#include "TAVStreamHandle.h"
+#include "TAVStreamReader.h"
 
 using namespace tavimage;
 
@@ -104,7 +106,8 @@ void TAVBlendTable8::BuildAphaTable(TAVPalette* pal, float a, float b)
 int TAVBlendTable8::ImportPAL(TAVStream* s)
 {
     if (!s || SetTableSize(FULL_ROWS) != 0) return -1;
-    if (!ReadBytes(s, table, FULL_ROWS * ROW_SIZE)) {
+    TAVStreamReader in(s);
+    if (!in.Bytes(table, FULL_ROWS * ROW_SIZE)) {
         Free();
         return -1;
     }
@@ -113,10 +116,10 @@ int TAVBlendTable8::ImportPAL(TAVStream* s)
 
 int TAVBlendTable8::ImportPAL(const TAVString& path)
 {
-    ScopedStream s(path, TAVStream::MODE_READ);
+    TAVStreamHandle s = TAVOpenStream(path, TAVStream::MODE_READ);
     if (!s) return -1;
     // The table follows the 256 colour words of the palette part.
-    if (s.get()->Seek(TAVPalette::PAL_ENTRIES * 4, TAVStream::SEEK_FROM_START) != 0) {
+    if (s->Seek(TAVPalette::PAL_ENTRIES * 4, TAVStream::SEEK_FROM_START) != 0) {
         Free();
         return -1;
     }
@@ -133,11 +136,12 @@ int TAVBlendTable8::SaveDataToStream(TAVStream* s)
 
 int TAVBlendTable8::LoadDataFromStream(TAVStream* s)
 {
-    int32_t rows = 0;
+    TAVStreamReader in(s);
+    int32_t rows = in.I32();
     // The row count is bounded by what the stream can still hold before allocating.
-    if (!ReadInt32(s, rows) || rows < 0 || rows > MAX_ROWS ||
-        MinEncodedBytes(rows * ROW_SIZE) > TAVStreamBytesLeft(s) || SetTableSize(rows) != 0 ||
-        !DecodeExactly(s, table, rows * ROW_SIZE)) {
+    if (!in.Ok() || rows < 0 || rows > MAX_ROWS ||
+        !in.Holds(tavio::MinEncodedBytes(rows * ROW_SIZE)) || SetTableSize(rows) != 0 ||
+        !tavio::DecodeExactly(in, table, rows * ROW_SIZE)) {
         Free();
         return -1;
     }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "ImageStreamIO.h"
-#include "StreamBounds.h"
+#include "ImageStreamWrite.h"
 #include "TAVImage.h"
 #include "TAVRLEImage.h"
 #include "TAVStream.h"
+#include "TAVStreamReader.h"
 
 namespace {
 
@@ -116,18 +116,19 @@ int TAVSimpleFont::LoadDataFromStream(TAVStream* s)
         return -1;
     };
 
+    TAVStreamReader in(s);
     int32_t header[4];
-    if (!tavimage::ReadBytes(s, header, int(sizeof header))) return fail();
+    if (!in.Bytes(header, sizeof header)) return fail();
     const int32_t count = header[1];
-    if (count < 0 || count > TAVStreamBytesLeft(s) / int(sizeof(TAVFTSMChar))) return fail();
+    if (count < 0 || !in.Holds(int64_t(count) * int64_t(sizeof(TAVFTSMChar)))) return fail();
 
     glyphs.SetSize(count);
     if (count > 0 && !glyphs.Data()) return fail();
-    if (!tavimage::ReadBytes(s, glyphs.Data(), count * int(sizeof(TAVFTSMChar)))) return fail();
+    if (!in.Bytes(glyphs.Data(), size_t(count) * sizeof(TAVFTSMChar))) return fail();
 
     // The image's length is not stored: an unknown type ends the load without an image.
-    int32_t type = 0;
-    if (!tavimage::ReadBytes(s, &type, int(sizeof type))) return fail();
+    const int32_t type = in.I32();
+    if (!in.Ok()) return fail();
     TAVImage* image = CreateGlyphImage(type);
     if (!image) return fail();
     if (image->LoadDataFromStream(s) < 0) {

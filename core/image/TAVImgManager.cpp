@@ -2,10 +2,11 @@
 
 #include <vector>
 
-#include "StreamBounds.h"
 #include "TAVImage.h"
 #include "TAVRLEImage.h"
+#include "TAVRef.h"
 #include "TAVStream.h"
+#include "TAVStreamReader.h"
 
 namespace {
 
@@ -13,11 +14,6 @@ namespace {
 // raw image's three size words and a coded block's method word). Counts that the
 // remaining stream cannot hold are rejected before any slot is made for them.
 constexpr int MIN_ITEM_BYTES = 4 + 4 + 12 + 4;
-
-bool ReadWord(TAVStream* s, int32_t& v)
-{
-    return s->Read(&v, 1, 4) == 4;
-}
 
 // A new empty image of a stored type; null for a type this manager does not hold.
 TAVImage* CreateImageOfType(int32_t type)
@@ -46,9 +42,9 @@ int TAVImgManager::SaveDataToStream(TAVStream* s)
 
 int TAVImgManager::LoadDataFromStream(TAVStream* s)
 {
-    int32_t count = 0;
-    if (!ReadWord(s, count) || count < 1) return -1;
-    if (count > TAVStreamBytesLeft(s) / MIN_ITEM_BYTES) return -1;
+    TAVStreamReader in(s);
+    const int32_t count = in.I32();
+    if (!in.Ok() || count < 1 || !in.Count(count, MIN_ITEM_BYTES)) return -1;
     ReallocSlots(count);
 
     std::vector<int> added;  // slots this load filled, taken back if it fails
@@ -59,18 +55,14 @@ int TAVImgManager::LoadDataFromStream(TAVStream* s)
 
     int first = -1;
     for (int32_t i = 0; i < count; ++i) {
-        int32_t type = 0, id = 0;
-        if (!ReadWord(s, type) || !ReadWord(s, id)) return fail();
-        TAVImage* item = CreateImageOfType(type);
-        if (!item) return fail();
-        if (item->LoadDataFromStream(s) < 0) {
-            item->Release();
-            return fail();
-        }
-        int index = AddItem(uint32_t(id), item);
-        // An identifier already present keeps its item; the new one is dropped below.
-        if (index >= 0 && slots[index].item == item) added.push_back(index);
-        item->Release();
+        const int32_t type = in.I32(), id = in.I32();
+        if (!in.Ok()) return fail();
+        TAVRef<TAVImage> item(CreateImageOfType(type));
+        if (!item || item->LoadDataFromStream(s) < 0) return fail();
+        in.Resync();  // the item read its record from the stream itself
+        int index = AddItem(uint32_t(id), item.get());
+        // An identifier already present keeps its item; the new one goes with `item`.
+        if (index >= 0 && slots[index].item == item.get()) added.push_back(index);
         if (index < 0) return fail();
         if (first < 0) first = index;
     }

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <span>
 
-#include "ImageStreamIO.h"
+#include "ImageStreamWrite.h"
 #include "NearestColor.h"
-#include "StreamBounds.h"
 #include "TAVMem.h"
+#include "TAVStreamHandle.h"
+#include "TAVStreamReader.h"
 
 using namespace tavimage;
 
@@ -107,7 +108,8 @@ int TAVPalette::ImportPAL(TAVStream* s)
 {
     if (!s) return -1;
     if (Realloc(PAL_ENTRIES) != 0) return -1;
-    if (!ReadBytes(s, colors, PAL_ENTRIES * 4)) {
+    TAVStreamReader in(s);
+    if (!in.Bytes(colors, PAL_ENTRIES * 4)) {
         Free();
         return -1;
     }
@@ -116,7 +118,7 @@ int TAVPalette::ImportPAL(TAVStream* s)
 
 int TAVPalette::ImportPAL(const TAVString& path)
 {
-    ScopedStream s(path, TAVStream::MODE_READ);
+    TAVStreamHandle s = TAVOpenStream(path, TAVStream::MODE_READ);
     if (!s) return -1;
     return ImportPAL(s.get());
 }
@@ -129,7 +131,7 @@ int TAVPalette::ExportPAL(TAVStream* s)
 
 int TAVPalette::ExportPAL(const TAVString& path)
 {
-    ScopedStream s(path, TAVStream::MODE_WRITE);
+    TAVStreamHandle s = TAVOpenStream(path, TAVStream::MODE_WRITE);
     if (!s) return -1;
     return ExportPAL(s.get());
 }
@@ -142,10 +144,11 @@ int TAVPalette::SaveDataToStream(TAVStream* s)
 
 int TAVPalette::LoadDataFromStream(TAVStream* s)
 {
-    int32_t n = 0;
+    TAVStreamReader in(s);
+    int32_t n = in.I32();
     // The count is checked against the bytes the stream still holds before allocating.
-    if (!ReadInt32(s, n) || n < 0 || n > MAX_ENTRIES || n * 4 > TAVStreamBytesLeft(s) ||
-        Realloc(n) != 0 || !ReadBytes(s, colors, n * 4)) {
+    if (!in.Ok() || n < 0 || n > MAX_ENTRIES || !in.Holds(int64_t(n) * 4) || Realloc(n) != 0 ||
+        !in.Bytes(colors, size_t(n) * 4)) {
         Free();
         return -1;
     }

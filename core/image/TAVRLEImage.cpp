@@ -3,13 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "ImageStreamIO.h"
-#include "StreamBounds.h"
+#include "CodedBlocks.h"
+#include "ImageStreamWrite.h"
 #include "TAVDataCodec.h"
 #include "TAVMem.h"
 #include "TAVPalette.h"
 #include "TAVRLEImageRuns.h"
-#include "TAVStream.h"
+#include "TAVRef.h"
+#include "TAVStreamReader.h"
 
 namespace {
 
@@ -32,20 +33,6 @@ struct RunBlock {
         start = static_cast<unsigned char*>(aligned);
         return start != nullptr;
     }
-};
-
-// Releases an engine object when the scope ends.
-template <typename T>
-struct Held {
-    T* p;
-    explicit Held(T* object) : p(object) {}
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    ~Held()
-    {
-        if (p) p->Release();
-    }
-    T* operator->() const { return p; }
 };
 
 // Encodes the pixels of src (already in the run format) into `block`, a pixel being
@@ -140,8 +127,9 @@ int TAVRLEImage::LoadDataFromStream(TAVStream* s)
         return -1;
     };
 
+    TAVStreamReader in(s);
     int32_t header[5];
-    if (!tavimage::ReadBytes(s, header, int(sizeof header))) return fail();
+    if (!in.Bytes(header, sizeof header)) return fail();
     const int32_t w = header[0], h = header[1], fmt = header[2], size = header[4];
     const int pixelBytes = tavrle::PixelBytesOf(fmt);
 
@@ -152,11 +140,11 @@ int TAVRLEImage::LoadDataFromStream(TAVStream* s)
     } else {
         if (!TAVImage::SizeInBounds(w, h, pixelBytes) || size < 0 ||
             uint64_t(size) > tavrle::MaxRunDataBytes(w, h, pixelBytes) ||
-            tavimage::MinEncodedBytes(size) > TAVStreamBytesLeft(s))
+            !in.Holds(tavio::MinEncodedBytes(size)))
             return fail();
         if (!block.Allocate(uint32_t(size))) return fail();
     }
-    if (!tavimage::DecodeExactly(s, block.start, size)) return fail();
+    if (!tavio::DecodeExactly(in, block.start, size)) return fail();
     if (pixelBytes && !tavrle::CheckRunData(block.start, uint32_t(size), w, h, pixelBytes))
         return fail();
 
@@ -174,11 +162,11 @@ void TAVRLEImage::AssignFrom(TAVRowImage* src, int fmt, uint32_t keyColour)
     if (tavrle::PixelBytesOf(fmt) == 0 || !HasPixels(src)) return;
 
     if (src->format != fmt) {
-        Held<TAVRowImage> converted(TAVRowImage::Create());
+        TAVRef<TAVRowImage> converted(TAVRowImage::Create());
         converted->SetPal(palette);
         converted->AssignFrom(src, fmt);
-        if (converted->format != fmt || !HasPixels(converted.p)) return;
-        AssignFrom(converted.p, fmt, keyColour);
+        if (converted->format != fmt || !HasPixels(converted.get())) return;
+        AssignFrom(converted.get(), fmt, keyColour);
         return;
     }
 
@@ -232,24 +220,24 @@ void TAVRLEImage::AssignFrom(TAVRLEImage* src, int fmt)
     // value in the new format, and an opaque pixel may become the key's value.
     if (tavrle::PixelBytesOf(fmt) == 0 || tavrle::PixelBytesOf(src->format) == 0) return;
     const int w = src->width, h = src->height;
-    Held<TAVRowImage> decoded(TAVRowImage::Create());
+    TAVRef<TAVRowImage> decoded(TAVRowImage::Create());
     decoded->SetPal(src->palette);
-    if (decoded->Reset(w, h, src->format) != 0 || !HasPixels(decoded.p)) return;
+    if (decoded->Reset(w, h, src->format) != 0 || !HasPixels(decoded.get())) return;
     if (w > 0 && h > 0) decoded->FillRect(0, 0, w - 1, h - 1, 0);
     std::vector<uint8_t> mask(size_t(w) * size_t(h));
-    if (!src->DecodeTo(decoded.p, mask)) return;
+    if (!src->DecodeTo(decoded.get(), mask)) return;
 
-    Held<TAVRowImage> converted(TAVRowImage::Create());
+    TAVRef<TAVRowImage> converted(TAVRowImage::Create());
     converted->SetPal(palette);
-    converted->AssignFrom(decoded.p, fmt);
-    if (converted->format != fmt || !HasPixels(converted.p)) return;
+    converted->AssignFrom(decoded.get(), fmt);
+    if (converted->format != fmt || !HasPixels(converted.get())) return;
 
     RunBlock block;
     uint32_t size = 0;
     WithPixelType(fmt, [&](auto pixel) {
         using P = decltype(pixel);
         auto opaque = [&mask, w](int y, int x, P) { return mask[size_t(y) * size_t(w) + size_t(x)] != 0; };
-        size = EncodeFrom<P>(converted.p, opaque, block);
+        size = EncodeFrom<P>(converted.get(), opaque, block);
     });
     if (!block.start) return;
 

@@ -3,12 +3,13 @@
 // TAVRowImageInterchange.cpp.
 #include <memory>
 
-#include "ImageStreamIO.h"
-#include "StreamBounds.h"
+#include "CodedBlocks.h"
+#include "ImageStreamWrite.h"
 #include "TAVDataCodec.h"
 #include "TAVImage.h"
 #include "TAVMem.h"
 #include "TAVPalette.h"
+#include "TAVStreamReader.h"
 
 using namespace tavimage;
 
@@ -182,8 +183,9 @@ int TAVRowImage::SaveDataToStream(TAVStream* s)
 
 int TAVRowImage::LoadDataFromStream(TAVStream* s)
 {
-    int32_t w = 0, h = 0, fmt = 0;
-    if (!ReadInt32(s, w) || !ReadInt32(s, h) || !ReadInt32(s, fmt)) {
+    TAVStreamReader in(s);
+    const int32_t w = in.I32(), h = in.I32(), fmt = in.I32();
+    if (!in.Ok()) {
         MakeEmpty();
         return -1;
     }
@@ -191,13 +193,13 @@ int TAVRowImage::LoadDataFromStream(TAVStream* s)
     // An empty image (0 x 0) may carry any format word; pixels need a known format.
     const bool empty = w == 0 || h == 0;
     if ((bpp == 0 && !empty) || !SizeInBounds(w, h, bpp) ||
-        MinEncodedBytes(w * h * bpp) > TAVStreamBytesLeft(s)) {
+        !in.Holds(tavio::MinEncodedBytes(w * h * bpp))) {
         MakeEmpty();
         return -1;
     }
     const int rowBytes = w * bpp;
     TempBuffer packed = AllocTemp(rowBytes * h);
-    if (!packed || !DecodeExactly(s, packed.get(), rowBytes * h) || Reset(w, h, fmt) != 0) {
+    if (!packed || !tavio::DecodeExactly(in, packed.get(), rowBytes * h) || Reset(w, h, fmt) != 0) {
         MakeEmpty();
         return -1;
     }

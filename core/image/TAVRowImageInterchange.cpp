@@ -1,28 +1,26 @@
 // The raw interchange files of raw images: PPM holds 32-bit colour words, PGM 8-bit
 // indices; both are a little-endian int32 width and height followed by the rows, top
 // row first, with no padding and no signature.
-#include "ImageStreamIO.h"
-#include "StreamBounds.h"
+#include "ImageStreamWrite.h"
 #include "TAVImage.h"
 #include "TAVMem.h"
 #include "TAVPalette.h"
+#include "TAVRef.h"
+#include "TAVStreamHandle.h"
+#include "TAVStreamReader.h"
 
 using namespace tavimage;
 
 namespace {
 
-// A temporary image released when the scope ends.
-struct TempImage {
-    TAVRowImage* img = TAVRowImage::Create();
-    ~TempImage() { img->Release(); }
-};
-
 // Reads the size header and checks it against the bounds and against the bytes the
 // stream still holds, before anything is allocated for it.
-bool ReadSize(TAVStream* s, int bytesPerPixel, int32_t& w, int32_t& h)
+bool ReadSize(TAVStreamReader& in, int bytesPerPixel, int32_t& w, int32_t& h)
 {
-    return ReadInt32(s, w) && ReadInt32(s, h) && TAVImage::SizeInBounds(w, h, bytesPerPixel) &&
-           (long long)w * h * bytesPerPixel <= TAVStreamBytesLeft(s);
+    w = in.I32();
+    h = in.I32();
+    return in.Ok() && TAVImage::SizeInBounds(w, h, bytesPerPixel) &&
+           in.Holds(int64_t(w) * h * bytesPerPixel);
 }
 
 // Writes the size and the rows of `img` (whose pixels are bytesPerPixel wide). An image
@@ -41,10 +39,11 @@ bool WriteRows(TAVStream* s, TAVRowImage* img)
 // Reads a PPM file into `img` as a 32-bit image; the image is left empty on failure.
 static int ReadPPM(TAVStream* s, TAVRowImage* img)
 {
+    TAVStreamReader in(s);
     int32_t w = 0, h = 0;
-    if (!ReadSize(s, 4, w, h) || img->Reset(w, h, TAVFMT_RGB32) != 0) return -1;
+    if (!ReadSize(in, 4, w, h) || img->Reset(w, h, TAVFMT_RGB32) != 0) return -1;
     for (int y = 0; y < h; ++y)
-        if (!ReadBytes(s, img->LockData(0, y), w * 4)) return -1;
+        if (!in.Bytes(img->LockData(0, y), size_t(w) * 4)) return -1;
     return 0;
 }
 
@@ -53,9 +52,10 @@ static int ReadPPM(TAVStream* s, TAVRowImage* img)
 // row is overwritten before it has moved.
 static int ReadPGM(TAVStream* s, TAVRowImage* img)
 {
+    TAVStreamReader in(s);
     int32_t w = 0, h = 0;
-    if (!ReadSize(s, 1, w, h) || img->Reset(w, h, TAVFMT_INDEX8) != 0) return -1;
-    if (!ReadBytes(s, img->pixels, w * h)) return -1;
+    if (!ReadSize(in, 1, w, h) || img->Reset(w, h, TAVFMT_INDEX8) != 0) return -1;
+    if (!in.Bytes(img->pixels, size_t(w) * h)) return -1;
     for (int y = h - 1; y > 0; --y) TAVMem::Move(img->LockData(0, y), img->pixels + y * w, w);
     return 0;
 }
@@ -68,18 +68,18 @@ int TAVRowImage::ImportPPM(TAVStream* s, int fmt)
         MakeEmpty();
         return -1;
     }
-    TempImage file;
-    if (ReadPPM(s, file.img) != 0) {
+    TAVRef<TAVRowImage> file(TAVRowImage::Create());
+    if (ReadPPM(s, file.get()) != 0) {
         MakeEmpty();
         return -1;
     }
-    AssignFrom(file.img, fmt ? fmt : format);
+    AssignFrom(file.get(), fmt ? fmt : format);
     return 0;
 }
 
 int TAVRowImage::ImportPPM(const TAVString& path, int fmt)
 {
-    ScopedStream s(path, TAVStream::MODE_READ);
+    TAVStreamHandle s = TAVOpenStream(path, TAVStream::MODE_READ);
     if (!s) return -1;
     return ImportPPM(s.get(), fmt);
 }
@@ -88,14 +88,14 @@ int TAVRowImage::ExportPPM(TAVStream* s)
 {
     if (!s) return -1;
     if (format == TAVFMT_RGB32 || !pixels) return WriteRows(s, this) ? 0 : -1;
-    TempImage copy;
-    copy.img->AssignFrom(this, TAVFMT_RGB32);
-    return WriteRows(s, copy.img) ? 0 : -1;
+    TAVRef<TAVRowImage> copy(TAVRowImage::Create());
+    copy->AssignFrom(this, TAVFMT_RGB32);
+    return WriteRows(s, copy.get()) ? 0 : -1;
 }
 
 int TAVRowImage::ExportPPM(const TAVString& path)
 {
-    ScopedStream s(path, TAVStream::MODE_WRITE);
+    TAVStreamHandle s = TAVOpenStream(path, TAVStream::MODE_WRITE);
     if (!s) return -1;
     return ExportPPM(s.get());
 }
@@ -108,20 +108,20 @@ int TAVRowImage::ImportPGM(TAVStream* s, int fmt, TAVPalette* pal)
         MakeEmpty();
         return -1;
     }
-    TempImage file;
-    if (ReadPGM(s, file.img) != 0) {
+    TAVRef<TAVRowImage> file(TAVRowImage::Create());
+    if (ReadPGM(s, file.get()) != 0) {
         MakeEmpty();
         return -1;
     }
-    file.img->SetPal(pal);
-    AssignFrom(file.img, fmt);
+    file->SetPal(pal);
+    AssignFrom(file.get(), fmt);
     if (format == TAVFMT_INDEX8) SetPal(pal);
     return 0;
 }
 
 int TAVRowImage::ImportPGM(const TAVString& path, int fmt, TAVPalette* pal)
 {
-    ScopedStream s(path, TAVStream::MODE_READ);
+    TAVStreamHandle s = TAVOpenStream(path, TAVStream::MODE_READ);
     if (!s) return -1;
     return ImportPGM(s.get(), fmt, pal);
 }
@@ -130,15 +130,15 @@ int TAVRowImage::ExportPGM(TAVStream* s, TAVPalette* pal)
 {
     if (!s) return -1;
     if (format == TAVFMT_INDEX8 || !pixels) return WriteRows(s, this) ? 0 : -1;
-    TempImage copy;
-    copy.img->SetPal(pal);
-    copy.img->AssignFrom(this, TAVFMT_INDEX8);
-    return WriteRows(s, copy.img) ? 0 : -1;
+    TAVRef<TAVRowImage> copy(TAVRowImage::Create());
+    copy->SetPal(pal);
+    copy->AssignFrom(this, TAVFMT_INDEX8);
+    return WriteRows(s, copy.get()) ? 0 : -1;
 }
 
 int TAVRowImage::ExportPGM(const TAVString& path, TAVPalette* pal)
 {
-    ScopedStream s(path, TAVStream::MODE_WRITE);
+    TAVStreamHandle s = TAVOpenStream(path, TAVStream::MODE_WRITE);
     if (!s) return -1;
     return ExportPGM(s.get(), pal);
 }

@@ -4,24 +4,18 @@
 #include <memory>
 #include <vector>
 
-#include "StreamBounds.h"
+#include "CodedBlocks.h"
 #include "TAVDataCodec.h"
 #include "TAVMem.h"
+#include "TAVRef.h"
+#include "TAVStreamReader.h"
 
 namespace {
 
-struct CoderReleaser {
-    void operator()(TAVBlockCoder* c) const { c->Release(); }
-};
 struct MemFreer {
     void operator()(unsigned char* p) const { TAVMem::Free(p); }
 };
 using Buffer = std::unique_ptr<unsigned char, MemFreer>;
-
-bool ReadWord(TAVStream* s, int32_t& v)
-{
-    return s->Read(&v, 1, 4) == 4;
-}
 
 // Decodes the data-encoder stream at the position of `s` into a new block of exactly
 // `size` bytes; null when the stream is corrupt or yields any other number of bytes.
@@ -32,32 +26,27 @@ bool ReadWord(TAVStream* s, int32_t& v)
 // decodes to more than that is not one it wrote and is rejected.
 Buffer DecodeEntry(TAVStream* s, int size)
 {
-    int32_t method = 0;
-    if (!ReadWord(s, method)) return nullptr;
-    int left = TAVStreamBytesLeft(s);
+    TAVStreamReader in(s);
+    int32_t method = in.I32();
+    if (!in.Ok()) return nullptr;
 
     if (method == TAVCODEC_RAW) {
-        if (size > left) return nullptr;
+        if (!in.Holds(size)) return nullptr;
         Buffer raw(static_cast<unsigned char*>(TAVMem::Alloc(size)));
-        if (!raw || s->Read(raw.get(), 1, size) != size) return nullptr;
+        if (!raw || !in.Bytes(raw.get(), size_t(size))) return nullptr;
         return raw;
     }
 
-    std::unique_ptr<TAVBlockDecoder, CoderReleaser> coder(TAVDataDecoder::CreateBlockDecoder(method));
+    TAVRef<TAVBlockDecoder> coder(TAVDataDecoder::CreateBlockDecoder(method));
     if (!coder) return nullptr;
     Buffer out;
     int capacity = 0;
     int decoded = 0;
     std::vector<unsigned char> block;
     for (;;) {
-        int32_t n = 0;
-        if (left < 4 || !ReadWord(s, n)) return nullptr;
-        left -= 4;
+        int n = tavio::ReadCodedBlock(in, block);
+        if (n < 0) return nullptr;
         if (n == 0) break;
-        if (n < 0 || n > left) return nullptr;
-        block.resize(size_t(n));
-        if (s->Read(block.data(), 1, n) != n) return nullptr;
-        left -= n;
 
         int room = std::min(size - decoded, TAVDataEncoder::BLOCK_SIZE);
         if (decoded + room > capacity) {

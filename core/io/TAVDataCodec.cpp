@@ -1,12 +1,13 @@
 #include "TAVDataCodec.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
-#include "StreamBounds.h"
+#include "CodedBlocks.h"
 #include "TAVLZCodec.h"
+#include "TAVRef.h"
 #include "TAVStream.h"
+#include "TAVStreamReader.h"
 #include "TAVZip.h"
 
 namespace {
@@ -25,18 +26,6 @@ int DeflateLevel(int method)
     case TAVCODEC_DEFLATE_BEST: return 9;
     default: return -1;
     }
-}
-
-// Releases a block coder when the scope ends.
-struct CoderReleaser {
-    void operator()(TAVBlockCoder* c) const { c->Release(); }
-};
-using EncoderPtr = std::unique_ptr<TAVBlockEncoder, CoderReleaser>;
-using DecoderPtr = std::unique_ptr<TAVBlockDecoder, CoderReleaser>;
-
-bool ReadWord(TAVStream* s, int32_t& v)
-{
-    return s->Read(&v, 1, 4) == 4;
 }
 
 }  // namespace
@@ -66,7 +55,7 @@ int TAVDataEncoder::EncodeDataToStream(TAVStream* s, int method, unsigned char* 
         if (size > 0) s->Write(data, 1, size);
         return 0;
     }
-    EncoderPtr coder(CreateBlockEncoder(method));
+    TAVRef<TAVBlockEncoder> coder(CreateBlockEncoder(method));
     if (!coder) return -1;
 
     // The whole work buffer is declared as the capacity, so an incompressible block
@@ -88,28 +77,19 @@ int TAVDataEncoder::EncodeDataToStream(TAVStream* s, int method, unsigned char* 
 int TAVDataDecoder::DecodeDataFromStream(TAVStream* s, unsigned char* data, int size)
 {
     if (!s || size < 0 || (size > 0 && !data)) return -1;
-    int32_t method = 0;
-    if (!ReadWord(s, method)) return -1;
-    if (method == TAVCODEC_RAW) {
-        if (size > 0 && s->Read(data, 1, size) != size) return -1;
-        return 0;
-    }
-    DecoderPtr coder(CreateBlockDecoder(method));
+    TAVStreamReader in(s);
+    int32_t method = in.I32();
+    if (!in.Ok()) return -1;
+    if (method == TAVCODEC_RAW) return in.Bytes(data, size_t(size)) ? 0 : -1;
+    TAVRef<TAVBlockDecoder> coder(CreateBlockDecoder(method));
     if (!coder) return -1;
 
-    // Block lengths come from the stream: each is checked against the bytes the stream
-    // still holds before a buffer is grown for it.
-    const int streamEnd = s->Tell() + TAVStreamBytesLeft(s);
     std::vector<unsigned char> input(FIRST_INPUT_BUFFER_SIZE);
     int decoded = 0;
     for (;;) {
-        int32_t n = 0;
-        if (!ReadWord(s, n)) return -1;
+        int n = tavio::ReadCodedBlock(in, input);
+        if (n < 0) return -1;
         if (n == 0) return 0;
-        if (n < 0 || n > streamEnd - s->Tell()) return -1;
-        if (size_t(n) > input.size()) input.resize(size_t(n));
-        if (s->Read(input.data(), 1, n) != n) return -1;
-
         // Output is bounded by the room left in `data`, never by the block's claims.
         coder->SetOutputBuffer(data + decoded, size - decoded);
         int produced = coder->DecodeDataBlock(input.data(), n, 3);

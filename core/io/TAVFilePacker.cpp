@@ -1,11 +1,12 @@
 #include "TAVFilePacker.h"
 
-#include <memory>
 #include <vector>
 
-#include "StreamBounds.h"
+#include "CodedBlocks.h"
 #include "TAVDataCodec.h"
-#include "TAVStream.h"
+#include "TAVRef.h"
+#include "TAVStreamHandle.h"
+#include "TAVStreamReader.h"
 
 namespace {
 
@@ -13,19 +14,6 @@ namespace {
 // (LZ may spend 12 bits on a byte; deflate adds a few bytes to incompressible input).
 // The whole buffer is declared to the coder, so no block is ever cut short.
 constexpr int ENCODED_BUFFER_SIZE = 2 * TAVFilePacker::BLOCK_SIZE;
-
-struct StreamCloser {
-    void operator()(TAVStream* s) const { s->Close(); }
-};
-using StreamPtr = std::unique_ptr<TAVStream, StreamCloser>;
-struct CoderReleaser {
-    void operator()(TAVBlockCoder* c) const { c->Release(); }
-};
-
-bool ReadWord(TAVStream* s, int32_t& v)
-{
-    return s->Read(&v, 1, 4) == 4;
-}
 
 int PackStream(TAVStream* src, TAVStream* dst, int method)
 {
@@ -35,7 +23,7 @@ int PackStream(TAVStream* src, TAVStream* dst, int method)
     dst->WriteInt(method);
     dst->WriteInt(sourceSize);
 
-    std::unique_ptr<TAVBlockEncoder, CoderReleaser> coder(TAVDataEncoder::CreateBlockEncoder(method));
+    TAVRef<TAVBlockEncoder> coder(TAVDataEncoder::CreateBlockEncoder(method));
     if (!coder) return -1;
     std::vector<unsigned char> block(TAVFilePacker::BLOCK_SIZE);
     std::vector<unsigned char> encoded(ENCODED_BUFFER_SIZE);
@@ -55,28 +43,24 @@ int PackStream(TAVStream* src, TAVStream* dst, int method)
 
 int UnpackStream(TAVStream* src, const TAVString& dstPath)
 {
-    int32_t method = 0;
-    int32_t sourceSize = 0;
-    if (!ReadWord(src, method)) return -1;
-    std::unique_ptr<TAVBlockDecoder, CoderReleaser> coder(TAVDataDecoder::CreateBlockDecoder(method));
-    if (!coder || !ReadWord(src, sourceSize)) return -1;
-
-    StreamPtr dst(TAVStream::CreateStream(dstPath.c_str(), TAVStream::MODE_WRITE));
-    if (!dst) return -1;
     // Block lengths come from the file: each is checked against what the source still
     // holds before a buffer grows for it.
-    int left = TAVStreamBytesLeft(src);
+    TAVStreamReader in(src);
+    int32_t method = in.I32();
+    if (!in.Ok()) return -1;
+    TAVRef<TAVBlockDecoder> coder(TAVDataDecoder::CreateBlockDecoder(method));
+    if (!coder) return -1;
+    // The source's size is not needed: the blocks say how much they hold.
+    if (!in.Skip(4)) return -1;
+
+    TAVStreamHandle dst = TAVOpenStream(dstPath, TAVStream::MODE_WRITE);
+    if (!dst) return -1;
     std::vector<unsigned char> block(ENCODED_BUFFER_SIZE);
     std::vector<unsigned char> decoded(TAVFilePacker::BLOCK_SIZE);
     for (;;) {
-        int32_t n = 0;
-        if (left < 4 || !ReadWord(src, n)) return -1;
-        left -= 4;
+        int n = tavio::ReadCodedBlock(in, block);
+        if (n < 0) return -1;
         if (n == 0) return 0;
-        if (n < 0 || n > left) return -1;
-        if (size_t(n) > block.size()) block.resize(size_t(n));
-        if (src->Read(block.data(), 1, n) != n) return -1;
-        left -= n;
 
         coder->SetOutputBuffer(decoded.data(), TAVFilePacker::BLOCK_SIZE);
         int produced = coder->DecodeDataBlock(block.data(), n, 3);
@@ -85,25 +69,25 @@ int UnpackStream(TAVStream* src, const TAVString& dstPath)
     }
 }
 
-StreamPtr OpenSource(const TAVString& path)
+TAVStreamHandle OpenSource(const TAVString& path)
 {
-    return StreamPtr(TAVStream::CreateStream(path.c_str(), TAVStream::MODE_READ));
+    return TAVOpenStream(path, TAVStream::MODE_READ);
 }
 
 }  // namespace
 
 int TAVFilePacker::PackFileToStream(const TAVString& srcPath, TAVStream* dst, int method)
 {
-    StreamPtr src = OpenSource(srcPath);
+    TAVStreamHandle src = OpenSource(srcPath);
     if (!src || !dst) return -1;
     return PackStream(src.get(), dst, method);
 }
 
 int TAVFilePacker::PackFileToFile(const TAVString& srcPath, const TAVString& dstPath, int method)
 {
-    StreamPtr src = OpenSource(srcPath);
+    TAVStreamHandle src = OpenSource(srcPath);
     if (!src) return -1;
-    StreamPtr dst(TAVStream::CreateStream(dstPath.c_str(), TAVStream::MODE_WRITE));
+    TAVStreamHandle dst = TAVOpenStream(dstPath, TAVStream::MODE_WRITE);
     if (!dst) return -1;
     return PackStream(src.get(), dst.get(), method);
 }
@@ -116,7 +100,7 @@ int TAVFilePacker::UnpackFileFromStream(TAVStream* src, const TAVString& dstPath
 
 int TAVFilePacker::UnpackFileFromFile(const TAVString& srcPath, const TAVString& dstPath)
 {
-    StreamPtr src = OpenSource(srcPath);
+    TAVStreamHandle src = OpenSource(srcPath);
     if (!src) return -1;
     return UnpackStream(src.get(), dstPath);
 }

@@ -1,6 +1,7 @@
 #include "TAVMemFile.h"
 
 #include "TAVMem.h"
+#include "TAVStreamReader.h"
 
 TAVMemFile* TAVMemFile::CreateFile(const wchar* path, int mode)
 {
@@ -57,18 +58,16 @@ TAVMemFile* TAVMemFile::CreateFile(TAVStream* s, int mode)
 
 bool TAVMemFile::LoadFrom(TAVStream* s)
 {
-    base = s->Tell();
-    s->Seek(0, SEEK_FROM_END);
-    int end = s->Tell();
-    s->Seek(base, SEEK_FROM_START);
-    if (base < 0 || end < base) return false;
-    size = end - base;
+    TAVStreamReader in(s);
+    if (!in.Ok()) return false;
+    base = int(in.Tell());
+    size = int(in.Remaining());
     if (size > 0) {
         buffer = static_cast<unsigned char*>(TAVMem::Alloc(size));
         if (!buffer) return false;
-        // The content is read in one call; if the source delivers less than it measured,
-        // the missing part reads as zeros rather than as stale memory.
-        if (s->Read(buffer, size, 1) == 0) TAVMem::Zero(buffer, size);
+        // If the source delivers less than it measured, the reader leaves the whole
+        // buffer zeroed rather than part stale memory.
+        in.Bytes(buffer, size_t(size));
     }
     cursor = buffer;
     return true;

@@ -38,7 +38,12 @@ int64_t TAVStreamReader::Remaining() const
 bool TAVStreamReader::Seek(int64_t pos)
 {
     if (!ok_ || pos < 0 || pos > size_) return ok_ = false;
-    if (stream_ && stream_->Seek(int(pos), TAVStream::SEEK_FROM_START) != 0) return ok_ = false;
+    if (stream_) {
+        // Stream kinds answer Seek differently (0, or the new position), so the move is
+        // checked by where the stream says it stands.
+        stream_->Seek(int(pos), TAVStream::SEEK_FROM_START);
+        if (stream_->Tell() != pos) return ok_ = false;
+    }
     pos_ = pos;
     return true;
 }
@@ -49,11 +54,20 @@ bool TAVStreamReader::Skip(int64_t n)
     return Seek(pos_ + n);
 }
 
+bool TAVStreamReader::Resync()
+{
+    if (!ok_ || !stream_) return ok_;
+    int64_t pos = stream_->Tell();
+    if (pos < 0 || pos > size_) return ok_ = false;
+    pos_ = pos;
+    return true;
+}
+
 bool TAVStreamReader::Take(void* dst, size_t n)
 {
     if (!ok_ || int64_t(n) > size_ - pos_) {
         ok_ = false;
-        std::memset(dst, 0, n);
+        if (n) std::memset(dst, 0, n);
         return false;
     }
     if (n == 0) return true;

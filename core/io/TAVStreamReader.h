@@ -37,6 +37,10 @@ public:
     bool Seek(int64_t pos);
     // Moves forward n bytes; fails (and moves nowhere) when fewer remain or n < 0.
     bool Skip(int64_t n);
+    // Takes up the stream's position again after somebody else read from the stream (a
+    // manager hands the stream to each item's own loader between its own words); fails
+    // when the stream stands outside the data. Readers of memory stay where they are.
+    bool Resync();
 
     uint8_t U8();
     int8_t I8() { return int8_t(U8()); }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "TAVCmpPkFile.h"
+#include "TAVDataCodec.h"
 #include "TAVMemFile.h"
 #include "TAVRef.h"
 #include "TAVStreamHandle.h"
@@ -93,6 +95,34 @@ TEST(StreamReader, StartsAtTheStreamPosition)
     TAVStreamReader r(stream.get());
     EXPECT_EQ(r.Remaining(), 4);
     EXPECT_EQ(r.U8(), 0x06);
+}
+
+// Streams answer Seek in different ways: file streams with 0, memory files and
+// compressed package entries with the new position. Seeks and skips must work on all.
+TEST(StreamReader, SeeksOnEveryStreamKind)
+{
+    std::vector<uint8_t> content(kBytes);
+    auto container = tavtest::VectorStream::Make();
+    ASSERT_EQ(TAVDataEncoder::EncodeDataToStream(container.get(), TAVCODEC_LZ, content.data(),
+                                                 int(content.size())),
+              0);
+    TAVPKFileEntry entry{0, 0, int32_t(content.size()), 0, TAVPKFileEntry::TYPE_COMPRESSED};
+    TAVStreamHandle packed(TAVCmpPkFile::CreateFile(container.get(), entry, TAVStream::MODE_READ));
+    ASSERT_TRUE(packed);
+    auto plain = tavtest::VectorStream::Make(kBytes);
+    TAVStreamHandle memory(TAVMemFile::CreateFile(plain.get(), TAVMemFile::MODE_READ_DETACHED));
+    ASSERT_TRUE(memory);
+
+    for (TAVStream* s : {static_cast<TAVStream*>(plain.get()), packed.get(), memory.get()}) {
+        s->Seek(0, TAVStream::SEEK_FROM_START);
+        TAVStreamReader r(s);
+        EXPECT_TRUE(r.Skip(3));
+        EXPECT_EQ(r.U8(), 0x04);
+        EXPECT_TRUE(r.Seek(1));
+        EXPECT_EQ(r.U16(), 0x0302);
+        EXPECT_EQ(s->Tell(), 3);
+        EXPECT_TRUE(r.Ok());
+    }
 }
 
 struct Counted {

@@ -1,8 +1,8 @@
 #include "PackageAccess.h"
 
-#include "StreamBounds.h"
 #include "TAVCmpPkFile.h"
 #include "TAVDataCodec.h"
+#include "TAVStreamReader.h"
 #include "platform/Utf.h"
 
 namespace tavpak {
@@ -49,9 +49,11 @@ std::optional<std::vector<unsigned char>> ReadEntry(TAVStream* pkg, const TAVPKF
     }
     if (e.offset < 0 || e.size < 0) return std::nullopt;
     pkg->Seek(e.offset, TAVStream::SEEK_FROM_START);
-    if (pkg->Tell() != e.offset || TAVStreamBytesLeft(pkg) < e.size) return std::nullopt;
+    if (pkg->Tell() != e.offset) return std::nullopt;
+    TAVStreamReader in(pkg);
+    if (!in.Holds(e.size)) return std::nullopt;
     std::vector<unsigned char> bytes(size_t(e.size));
-    if (e.size > 0 && pkg->Read(bytes.data(), 1, e.size) != e.size) return std::nullopt;
+    if (!in.Bytes(bytes.data(), bytes.size())) return std::nullopt;
     return bytes;
 }
 
@@ -68,28 +70,23 @@ std::optional<PackedForm> MeasurePacked(TAVStream* pkg, const TAVPKFileEntry& e)
     if (e.offset < 0) return std::nullopt;
     pkg->Seek(e.offset, TAVStream::SEEK_FROM_START);
     if (pkg->Tell() != e.offset) return std::nullopt;
-    int64_t left = TAVStreamBytesLeft(pkg);
-    auto readWord = [&](int32_t& v) {
-        if (left < 4 || pkg->Read(&v, 1, 4) != 4) return false;
-        left -= 4;
-        return true;
-    };
+    TAVStreamReader in(pkg);
     PackedForm form;
-    int32_t method = 0;
-    if (!readWord(method) || method < TAVCODEC_RAW || method > TAVCODEC_DEFLATE_BEST) return std::nullopt;
+    const int32_t method = in.I32();
+    if (!in.Ok() || method < TAVCODEC_RAW || method > TAVCODEC_DEFLATE_BEST) return std::nullopt;
     form.method = method;
     if (method == TAVCODEC_RAW) {
-        if (e.size > left) return std::nullopt;
+        if (!in.Holds(e.size)) return std::nullopt;
         form.bytes = 4 + int64_t(e.size);
         return form;
     }
     form.bytes = 4;
-    for (int32_t n = 0;;) {
-        if (!readWord(n) || n < 0 || n > left) return std::nullopt;
+    for (;;) {
+        const int32_t n = in.I32();
+        if (!in.Ok() || !in.Holds(n)) return std::nullopt;
         form.bytes += 4 + int64_t(n);
         if (n == 0) return form;
-        pkg->Seek(n, TAVStream::SEEK_FROM_CURRENT);
-        left -= n;
+        in.Skip(n);
     }
 }
 

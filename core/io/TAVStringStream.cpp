@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "TAVStream.h"
+#include "TAVStreamReader.h"
 #include "TAVString.h"
 
 // Units are written and read as they lie in memory; every file of the system is
@@ -11,32 +12,14 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-// Bytes from the stream's position to its end. Stored lengths are checked against this
-// before anything is allocated, so a corrupt length cannot ask for gigabytes.
-int64_t BytesLeft(TAVStream* s)
-{
-    int position = s->Tell();
-    s->Seek(0, TAVStream::SEEK_FROM_END);
-    int end = s->Tell();
-    s->Seek(position, TAVStream::SEEK_FROM_START);
-    return (position < 0 || end < position) ? 0 : int64_t(end) - position;
-}
-
-// Reads by single bytes so that streams counting items and streams counting bytes report
-// the same number.
-bool ReadExactly(TAVStream* s, void* buf, int bytes)
-{
-    return s->Read(buf, 1, bytes) == bytes;
-}
-
 // Reads a stored length and checks that `bytesPerUnit` bytes for each of length + 1 units
-// are left in the stream. Returns the length, or 0 when the string is to stay empty.
-int ReadCheckedLength(TAVStream* s, int bytesPerUnit)
+// are left, so a corrupt length cannot ask for gigabytes. Returns the length, or 0 when
+// the string is to stay empty.
+int ReadCheckedLength(TAVStreamReader& in, int bytesPerUnit)
 {
-    int length = s->ReadInt();
+    int32_t length = in.I32();
     if (length < 1) return 0;
-    int64_t needed = (int64_t(length) + 1) * bytesPerUnit;
-    return needed <= BytesLeft(s) ? length : 0;
+    return in.Holds((int64_t(length) + 1) * bytesPerUnit) ? length : 0;
 }
 
 wchar WidenSigned(unsigned char byte)
@@ -59,10 +42,11 @@ void TAVString::FromFile(TAVStream* s)
 {
     Clear();
     if (!s) return;
-    int length = ReadCheckedLength(s, int(sizeof(wchar)));
+    TAVStreamReader in(s);
+    int length = ReadCheckedLength(in, int(sizeof(wchar)));
     if (length == 0) return;
     SetSize(length + 1);
-    if (!ReadExactly(s, Data(), (length + 1) * int(sizeof(wchar)))) {
+    if (!in.Bytes(Data(), size_t(length + 1) * sizeof(wchar))) {
         Clear();
         return;
     }
@@ -92,13 +76,14 @@ void TAVString::FromAsciiFile(TAVStream* s)
 {
     Clear();
     if (!s) return;
-    int length = ReadCheckedLength(s, 1);
+    TAVStreamReader in(s);
+    int length = ReadCheckedLength(in, 1);
     if (length == 0) return;
     SetSize(length + 1);
     // The bytes land at the front of the unit storage and are widened in place from the
     // end, where each unit's two bytes only cover bytes already widened.
     unsigned char* bytes = reinterpret_cast<unsigned char*>(Data());
-    if (!ReadExactly(s, bytes, length + 1)) {
+    if (!in.Bytes(bytes, size_t(length) + 1)) {
         Clear();
         return;
     }
