@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TAVLZCodec.h"
+#include "TAVRef.h"
 #include "TAVZip.h"
 
 namespace {
@@ -40,10 +41,6 @@ const char* ContentName(int content)
     return content == RANDOM ? "random" : content == IMAGE ? "image" : "text";
 }
 
-struct Releaser {
-    void operator()(TAVBlockCoder* c) const { c->Release(); }
-};
-
 template <typename Enc>
 Bytes EncodeOnce(Enc* enc, Bytes& in)
 {
@@ -56,7 +53,7 @@ Bytes EncodeOnce(Enc* enc, Bytes& in)
 template <typename Enc>
 void Encode(benchmark::State& state, Enc* rawEnc)
 {
-    std::unique_ptr<Enc, Releaser> enc(rawEnc);
+    TAVRef<Enc> enc(rawEnc);
     Bytes in = MakeBlock(int(state.range(0)));
     Bytes out(size_t(TAVLZEncoder::MaxEncodedSize(BLOCK)));
     enc->SetOutputBuffer(out.data(), int(out.size()));
@@ -73,8 +70,8 @@ void Encode(benchmark::State& state, Enc* rawEnc)
 template <typename Enc, typename Dec>
 void Decode(benchmark::State& state, Enc* rawEnc, Dec* rawDec)
 {
-    std::unique_ptr<Enc, Releaser> enc(rawEnc);
-    std::unique_ptr<Dec, Releaser> dec(rawDec);
+    TAVRef<Enc> enc(rawEnc);
+    TAVRef<Dec> dec(rawDec);
     Bytes in = MakeBlock(int(state.range(0)));
     Bytes block = EncodeOnce(enc.get(), in);
     Bytes out(BLOCK);

@@ -13,6 +13,7 @@
 
 #include "PeerRun.h"
 #include "TAVLZCodec.h"
+#include "TAVRef.h"
 #include "lz_gif_peer.h"
 
 namespace {
@@ -85,10 +86,6 @@ const Bytes& Input(int content)
     return blocks[content];
 }
 
-struct Releaser {
-    void operator()(TAVBlockCoder* c) const { c->Release(); }
-};
-
 std::string SizeLabel(size_t encoded)
 {
     char label[48];
@@ -99,7 +96,7 @@ std::string SizeLabel(size_t encoded)
 void EngineEncode(benchmark::State& state, int content)
 {
     Bytes in = Input(content);
-    std::unique_ptr<TAVLZEncoder, Releaser> enc(TAVLZEncoder::Create());
+    TAVRef<TAVLZEncoder> enc(TAVLZEncoder::Create());
     Bytes out(size_t(TAVLZEncoder::MaxEncodedSize(BLOCK)));
     enc->SetOutputBuffer(out.data(), int(out.size()));
     int n = 0;
@@ -131,8 +128,8 @@ void PeerEncode(benchmark::State& state, int content)
 void EngineDecode(benchmark::State& state, int content)
 {
     Bytes in = Input(content);
-    std::unique_ptr<TAVLZEncoder, Releaser> enc(TAVLZEncoder::Create());
-    std::unique_ptr<TAVLZDecoder, Releaser> dec(TAVLZDecoder::Create());
+    TAVRef<TAVLZEncoder> enc(TAVLZEncoder::Create());
+    TAVRef<TAVLZDecoder> dec(TAVLZDecoder::Create());
     Bytes block(size_t(TAVLZEncoder::MaxEncodedSize(BLOCK)));
     enc->SetOutputBuffer(block.data(), int(block.size()));
     block.resize(size_t(std::max(enc->EncodeDataBlock(in.data(), BLOCK, 3), 0)));

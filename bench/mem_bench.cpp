@@ -2,8 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <span>
 #include <vector>
 
+#include "TAVByteStream.h"
 #include "TAVMem.h"
 #include "TAVMemFile.h"
 
@@ -78,38 +80,13 @@ BENCHMARK(BM_memset)->TAV_MEM_SIZES;
 BENCHMARK(BM_TAVMemMove)->TAV_MEM_SIZES;
 BENCHMARK(BM_memmove)->TAV_MEM_SIZES;
 
-// A read-only stream over a fixed block, the source a memory file loads from.
-class BlockStream : public TAVStream {
-public:
-    explicit BlockStream(std::vector<int>& v) : data_(v) {}
-    void Close() override {}
-    int Flush() override { return 0; }
-    int Write(void*, int, int) override { return 0; }
-    int Read(void* buf, int size, int count) override
-    {
-        size_t n = std::min(size_t(size * count), data_.size() * 4 - pos_);
-        std::memcpy(buf, reinterpret_cast<char*>(data_.data()) + pos_, n);
-        pos_ += n;
-        return int(n) / size;
-    }
-    int Seek(int offset, int origin) override
-    {
-        pos_ = size_t(origin == 2 ? long(data_.size() * 4) + offset : origin == 1 ? long(pos_) + offset : offset);
-        return 0;
-    }
-    int Tell() override { return int(pos_); }
-
-private:
-    std::vector<int>& data_;
-    size_t pos_ = 0;
-};
-
 void BM_MemFileReadInt(benchmark::State& state)
 {
     std::vector<int> values(size_t(state.range(0)));
     for (size_t i = 0; i < values.size(); ++i) values[i] = int(i);
-    BlockStream source(values);
-    TAVMemFile* m = TAVMemFile::CreateFile(&source, TAVMemFile::MODE_READ_DETACHED);
+    TAVByteStreamHandle source = TAVOpenByteStream(std::span<const unsigned char>(
+        reinterpret_cast<const unsigned char*>(values.data()), values.size() * sizeof(int)));
+    TAVMemFile* m = TAVMemFile::CreateFile(source.get(), TAVMemFile::MODE_READ_DETACHED);
     for (auto _ : state) {
         m->Seek(0, 0);
         int sum = 0;

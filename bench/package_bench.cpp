@@ -6,13 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "MemoryStream.h"
 #include "PackageWriter.h"
+#include "TAVByteStream.h"
 #include "TAVDataCodec.h"
 #include "platform/Utf.h"
 
@@ -34,7 +33,7 @@ public:
         for (auto& c : content) c = static_cast<unsigned char>('a' + rng() % 8);
         std::ofstream(folder + "/plain.bin", std::ios::binary).write(reinterpret_cast<char*>(content.data()), ENTRY_SIZE);
         for (int type = 0; type < 3; ++type) {
-            std::unique_ptr<tavpak::MemoryStream, tavpak::MemoryStream::Closer> out(tavpak::MemoryStream::Create());
+            TAVByteStreamHandle out = TAVOpenByteStream();
             tavpak::PackageWriter writer(out.get());
             for (int i = 0; i < ENTRIES; ++i) {
                 std::string name = "data\\entry" + std::to_string(i) + ".bin";

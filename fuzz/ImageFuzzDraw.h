@@ -8,22 +8,9 @@
 #include "TAVBlendTable8.h"
 #include "TAVImage.h"
 #include "TAVRLEImage.h"
+#include "TAVRef.h"
 
 namespace imagefuzz {
-
-// Releases an engine object when the scope ends.
-template <typename T>
-struct Held {
-    T* p;
-    explicit Held(T* object) : p(object) {}
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    ~Held()
-    {
-        if (p) p->Release();
-    }
-    T* operator->() const { return p; }
-};
 
 inline void DrawEverywhere(TAVImage* img)
 {
@@ -31,7 +18,7 @@ inline void DrawEverywhere(TAVImage* img)
                                img->format == 32
                            ? img->format
                            : 8;
-    Held<TAVRowImage> target(TAVRowImage::Create());
+    TAVRef<TAVRowImage> target(TAVRowImage::Create());
     if (target->Reset(40, 30, format) != 0) abort();
     target->FillRect(0, 0, 39, 29, 3);
     target->clipLeft = 2;
@@ -39,7 +26,7 @@ inline void DrawEverywhere(TAVImage* img)
     target->clipRight = 36;
     target->clipBottom = 27;
 
-    Held<TAVBlendTable8> table(TAVBlendTable8::Create());
+    TAVRef<TAVBlendTable8> table(TAVBlendTable8::Create());
     if (table->SetTableSize(256) != 0) abort();
     for (int i = 0; i < 256 * 256; ++i) table->table[i] = uint8_t(i * 31 + 7);
 
@@ -49,10 +36,10 @@ inline void DrawEverywhere(TAVImage* img)
     for (uint32_t mode : {uint32_t(TAVBLT_COPY), uint32_t(TAVBLT_REMAP), uint32_t(TAVBLT_BLEND)})
         for (int x : xs)
             for (int y : ys) {
-                img->BltTo(target.p, x, y, mode, table.p);
+                img->BltTo(target.get(), x, y, mode, table.get());
                 // Windows inside, across and outside the image.
-                img->BltTo(target.p, x, y, w / 2 + 1, h / 2 + 1, w / 3, h / 4, mode, table.p);
-                img->BltTo(target.p, x, y, w + 4, 3, -2, h - 1, mode, table.p);
+                img->BltTo(target.get(), x, y, w / 2 + 1, h / 2 + 1, w / 3, h / 4, mode, table.get());
+                img->BltTo(target.get(), x, y, w + 4, 3, -2, h - 1, mode, table.get());
             }
 }
 

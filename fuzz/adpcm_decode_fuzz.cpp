@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "TAVAudioCodec.h"
+#include "TAVRef.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1 << 20)) return 0;
-    TAVAudioCodecRef codec(TAVAudioCodec::CreateCodec(TAVCODEC_IMA_ADPCM));
+    TAVRef<TAVAudioCodec> codec(TAVAudioCodec::CreateCodec(TAVCODEC_IMA_ADPCM));
     codec->Init(0, 0);
     std::vector<uint8_t> in(data, data + size);
 

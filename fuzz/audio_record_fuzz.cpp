@@ -9,10 +9,9 @@
 
 #include "TAVAudioStream.h"
 #include "TAVAudioStreamItem.h"
+#include "TAVByteStream.h"
 #include "TAVCDCAudioItem.h"
-#include "VectorStream.h"
 
-using tavtest::VectorStream;
 
 namespace {
 
@@ -21,9 +20,9 @@ void CheckItem(TAVCDCAudioItem* item)
     if (item->stereo != 0 && item->stereo != 1) __builtin_trap();
     if (item->dataSize != (item->stereo + 1) * item->sampleNum * 2) __builtin_trap();
 
-    auto saved = VectorStream::Make();
+    auto saved = TAVOpenByteStream();
     if (item->SaveDataToStream(saved.get()) != 0) __builtin_trap();
-    saved->pos = 0;
+    saved->Rewind();
     TAVCDCAudioItem* back = TAVCDCAudioItem::Create();
     if (back->LoadDataFromStream(saved.get()) != 0) __builtin_trap();
     if (back->sampleNum != item->sampleNum || back->stereo != item->stereo) __builtin_trap();
@@ -61,12 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<unsigned char> bytes(data, data + size);
 
     TAVCDCAudioItem* item = TAVCDCAudioItem::Create();
-    auto s = VectorStream::Make(bytes);
+    auto s = TAVOpenByteStream(bytes);
     if (item->LoadDataFromStream(s.get()) == 0) CheckItem(item);
     item->Release();
 
     TAVAudioStream* stream = TAVAudioStream::Create();
-    auto s2 = VectorStream::Make(bytes);
+    auto s2 = TAVOpenByteStream(bytes);
     if (stream->LoadDataFromStream(s2.get()) == 0) PlayStream(stream);
     stream->Release();
     return 0;

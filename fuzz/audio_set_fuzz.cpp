@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "TAVAudioManager.h"
-#include "VectorStream.h"
+#include "TAVByteStream.h"
 
-using tavtest::VectorStream;
 
 namespace {
 
@@ -24,12 +23,12 @@ std::vector<uint32_t> Identifiers(TAVAudioManager* m)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TAVAudioManager* m = TAVAudioManager::Create();
-    auto s = VectorStream::Make(std::vector<unsigned char>(data, data + size));
+    auto s = TAVOpenByteStream(std::vector<unsigned char>(data, data + size));
     m->LoadDataFromStream(s.get());
 
-    auto saved = VectorStream::Make();
+    auto saved = TAVOpenByteStream();
     if (m->SaveDataToStream(saved.get()) != 0) __builtin_trap();
-    saved->pos = 0;
+    saved->Rewind();
     TAVAudioManager* back = TAVAudioManager::Create();
     if (back->LoadDataFromStream(saved.get()) != 0) __builtin_trap();
     if (Identifiers(back) != Identifiers(m)) __builtin_trap();

@@ -6,19 +6,18 @@
 #include <vector>
 
 #include "TAVBlendTable8.h"
-#include "VectorStream.h"
+#include "TAVByteStream.h"
 
-using tavtest::VectorStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<unsigned char> bytes(data, data + size);
     TAVBlendTable8* t = TAVBlendTable8::Create();
-    auto s = VectorStream::Make(bytes);
+    auto s = TAVOpenByteStream(bytes);
     if (t->LoadDataFromStream(s.get()) == 1) {
-        auto out = VectorStream::Make();
+        auto out = TAVOpenByteStream();
         t->SaveDataToStream(out.get());
-        out->pos = 0;
+        out->Rewind();
         TAVBlendTable8* back = TAVBlendTable8::Create();
         if (back->LoadDataFromStream(out.get()) != 1 || back->numRows != t->numRows ||
             (t->numRows && std::memcmp(back->table, t->table, size_t(t->numRows) * 256) != 0))
@@ -28,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     }
 
-    auto raw = VectorStream::Make(bytes);
+    auto raw = TAVOpenByteStream(bytes);
     if (t->ImportPAL(raw.get()) == 0 && t->numRows != 256) __builtin_trap();
     t->Release();
     return 0;

@@ -5,10 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "TAVByteStream.h"
 #include "TAVDataCodec.h"
-#include "VectorStream.h"
 
-using tavtest::VectorStream;
 
 namespace {
 
@@ -16,13 +15,13 @@ using Bytes = std::vector<unsigned char>;
 
 void CheckRoundTrip(int method, Bytes data)
 {
-    auto s = VectorStream::Make();
+    auto s = TAVOpenByteStream();
     if (TAVDataEncoder::EncodeDataToStream(s.get(), method, data.data(), int(data.size())) != 0) __builtin_trap();
     s->Seek(0, 0);
     Bytes back(data.size() + 1);
     if (TAVDataDecoder::DecodeDataFromStream(s.get(), back.data(), int(data.size())) != 0) __builtin_trap();
     if (std::memcmp(back.data(), data.data(), data.size()) != 0) __builtin_trap();
-    if (s->Tell() != int(s->bytes.size())) __builtin_trap();  // the whole encoding was read
+    if (s->Tell() != int(s->Bytes().size())) __builtin_trap();  // the whole encoding was read
 }
 
 }  // namespace
@@ -32,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2) return 0;
     const int capacity = data[0] | (data[1] & 0x7F) << 8;
 
-    auto s = VectorStream::Make(Bytes(data + 2, data + size));
+    auto s = TAVOpenByteStream(Bytes(data + 2, data + size));
     Bytes out(static_cast<size_t>(capacity));  // exact size, so the sanitizer sees any write past it
     TAVDataDecoder::DecodeDataFromStream(s.get(), out.data(), capacity);
 

@@ -5,16 +5,14 @@
 #include <cstring>
 
 #include "ImageFuzzDraw.h"
+#include "TAVByteStream.h"
 #include "TAVFont.h"
-#include "VectorStream.h"
 
-using imagefuzz::Held;
-using tavtest::VectorStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Held<TAVSimpleFont> font(TAVSimpleFont::Create());
-    auto input = VectorStream::Make(std::vector<unsigned char>(data, data + size));
+    TAVRef<TAVSimpleFont> font(TAVSimpleFont::Create());
+    auto input = TAVOpenByteStream(std::vector<unsigned char>(data, data + size));
     TAVFTCharactor chr{};
     if (font->LoadDataFromStream(input.get()) != 0) {
         if (font->glyphImage || font->GetChrInfo(TAVFont::CELL_CODE, &chr) != -1) abort();
@@ -22,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!font->glyphImage || font->numChars != font->glyphs.GetCount()) abort();
 
-    Held<TAVRowImage> canvas(TAVRowImage::Create());
+    TAVRef<TAVRowImage> canvas(TAVRowImage::Create());
     const int format = font->glyphImage->format;
     if (canvas->Reset(64, 48, format == 8 || format == 12 || format == 15 || format == 16 || format == 32 ? format : 8) != 0)
         abort();
@@ -30,14 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int count = font->numChars < 300 ? font->numChars : 300;
     for (int i = 0; i < count; ++i) {
         if (font->GetChrInfo(font->firstChar + i, &chr) != 0 || chr.image != font->glyphImage) abort();
-        chr.image->BltTo(canvas.p, i % 50 - 8, i % 40 - 6, chr.w, chr.h, chr.sx, chr.sy, TAVBLT_COPY, nullptr);
+        chr.image->BltTo(canvas.get(), i % 50 - 8, i % 40 - 6, chr.w, chr.h, chr.sx, chr.sy, TAVBLT_COPY, nullptr);
     }
     imagefuzz::DrawEverywhere(font->glyphImage);
 
-    auto saved = VectorStream::Make();
+    auto saved = TAVOpenByteStream();
     if (font->SaveDataToStream(saved.get()) != 0) abort();
-    saved->pos = 0;
-    Held<TAVSimpleFont> again(TAVSimpleFont::Create());
+    saved->Rewind();
+    TAVRef<TAVSimpleFont> again(TAVSimpleFont::Create());
     if (again->LoadDataFromStream(saved.get()) != 0) abort();
     if (again->numChars != font->numChars || again->maxWidth != font->maxWidth) abort();
     if (font->numChars > 0 &&

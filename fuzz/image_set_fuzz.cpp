@@ -4,31 +4,29 @@
 #include <cstdlib>
 
 #include "ImageFuzzDraw.h"
+#include "TAVByteStream.h"
 #include "TAVImgManager.h"
-#include "VectorStream.h"
 
-using imagefuzz::Held;
-using tavtest::VectorStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Held<TAVImgManager> set(TAVImgManager::Create());
-    Held<TAVRowImage> resident(TAVRowImage::Create());
-    set->AddItem(0xFEEDu, resident.p);
+    TAVRef<TAVImgManager> set(TAVImgManager::Create());
+    TAVRef<TAVRowImage> resident(TAVRowImage::Create());
+    set->AddItem(0xFEEDu, resident.get());
 
-    auto input = VectorStream::Make(std::vector<unsigned char>(data, data + size));
+    auto input = TAVOpenByteStream(std::vector<unsigned char>(data, data + size));
     if (set->LoadDataFromStream(input.get()) < 0) {
         for (int i = 0; i < set->slotCount; ++i)
-            if (set->GetItemByIndexi(i) && set->GetItemByIndexi(i) != resident.p) abort();
+            if (set->GetItemByIndexi(i) && set->GetItemByIndexi(i) != resident.get()) abort();
         return 0;
     }
     for (int i = 0; i < set->slotCount; ++i)
         if (auto* img = static_cast<TAVImage*>(set->GetItemByIndexi(i))) imagefuzz::DrawEverywhere(img);
 
-    auto saved = VectorStream::Make();
+    auto saved = TAVOpenByteStream();
     set->SaveDataToStream(saved.get());
-    saved->pos = 0;
-    Held<TAVImgManager> again(TAVImgManager::Create());
+    saved->Rewind();
+    TAVRef<TAVImgManager> again(TAVImgManager::Create());
     if (again->LoadDataFromStream(saved.get()) < 0) abort();
     for (int i = 0; i < set->slotCount; ++i)
         if (set->GetItemByIndexi(i) && !again->GetItemByIdNamei(set->GetIdNameByIndex(i))) abort();

@@ -6,11 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "TAVByteStream.h"
 #include "TAVIoObject.h"
 #include "TAVStreamReader.h"
-#include "VectorStream.h"
 
-using tavtest::VectorStream;
 
 namespace {
 
@@ -73,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Record* r = Record::Create();
     r->classId = expected[0];
     r->subType = int32_t(expected[1]);
-    auto in = VectorStream::Make(body);
+    auto in = TAVOpenByteStream(body);
     if (r->LoadObjectFromStream(in.get()) == 0) {
-        auto saved = VectorStream::Make();
+        auto saved = TAVOpenByteStream();
         r->SaveObjectToStream(saved.get());
         saved->Seek(0, 0);
         Record* again = Record::Create();
@@ -88,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     r->Release();
 
     Shelf* shelf = Shelf::Create();
-    auto shelfIn = VectorStream::Make(body);
+    auto shelfIn = TAVOpenByteStream(body);
     shelf->LoadDataFromStream(shelfIn.get());
-    auto shelfOut = VectorStream::Make();
+    auto shelfOut = TAVOpenByteStream();
     shelf->SaveDataToStream(shelfOut.get());
     for (int i = -1; i <= shelf->slotCount; ++i) shelf->GetItemByIndexi(i);
     shelf->Release();

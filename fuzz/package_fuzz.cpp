@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "MemoryStream.h"
 #include "PackageDirectory.h"
 #include "PackageEntryOpen.h"
+#include "TAVByteStream.h"
 #include "TAVPackage.h"
 
 namespace {
@@ -40,11 +40,11 @@ void ExerciseEntry(std::span<const unsigned char> package, const PackageItem& it
 {
     std::u16string name = Address(item.path);
     TAVPKFileEntry found{};
-    auto* probe = tavpak::MemoryStream::Create(package);
+    auto* probe = TAVByteStream::Create(package);
     int seek = TAVPackageFile::SeekEntry(probe, name.c_str(), found);
     probe->Close();
 
-    if (TAVStream* s = OpenPackageEntry(tavpak::MemoryStream::Create(package), name.c_str(), TAVStream::MODE_READ)) {
+    if (TAVStream* s = OpenPackageEntry(TAVByteStream::Create(package), name.c_str(), TAVStream::MODE_READ)) {
         if (seek != 0) std::abort();  // opened although the lookup failed
         int64_t served = Drain(s);
         if (served > found.size) std::abort();
@@ -61,7 +61,7 @@ void ExerciseEntry(std::span<const unsigned char> package, const PackageItem& it
             s->Close();
         }
     }
-    if (TAVStream* w = OpenPackageEntry(tavpak::MemoryStream::Create(package), name.c_str(), TAVStream::MODE_WRITE)) {
+    if (TAVStream* w = OpenPackageEntry(TAVByteStream::Create(package), name.c_str(), TAVStream::MODE_WRITE)) {
         unsigned char bytes[300] = {};
         w->Write(bytes, 7, 40);
         w->Seek(-5, TAVStream::SEEK_FROM_END);
@@ -75,7 +75,7 @@ void ExerciseEntry(std::span<const unsigned char> package, const PackageItem& it
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::span<const unsigned char> package(data, size);
-    auto* s = tavpak::MemoryStream::Create(package);
+    auto* s = TAVByteStream::Create(package);
     std::vector<PackageItem> items;
     ListPackage(s, items);
     s->Close();
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // Names that need not be in the directory.
     for (const char16_t* name : {u"@a.bin", u"@img\\title.rle", u"@d/e/f", u"@"}) {
-        if (TAVStream* e = OpenPackageEntry(tavpak::MemoryStream::Create(package), name, TAVStream::MODE_READ)) {
+        if (TAVStream* e = OpenPackageEntry(TAVByteStream::Create(package), name, TAVStream::MODE_READ)) {
             Drain(e);
             e->Close();
         }

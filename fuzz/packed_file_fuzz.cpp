@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <span>
 
-#include "MemoryStream.h"
+#include "TAVByteStream.h"
 #include "TAVFilePacker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    auto* src = tavpak::MemoryStream::Create(std::span<const unsigned char>(data, size));
+    auto* src = TAVByteStream::Create(std::span<const unsigned char>(data, size));
     TAVFilePacker::UnpackFileFromStream(src, TAVString(u"/dev/null"));
     src->Close();
     return 0;

@@ -4,16 +4,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "TAVByteStream.h"
 #include "TAVPalette.h"
-#include "VectorStream.h"
 
-using tavtest::VectorStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<unsigned char> bytes(data, data + size);
     TAVPalette* pal = TAVPalette::Create();
-    auto raw = VectorStream::Make(bytes);
+    auto raw = TAVOpenByteStream(bytes);
     if (pal->ImportPAL(raw.get()) == 0) {
         std::vector<uint16_t> words(256);
         pal->MakeWordPalette(words.data(), 16);
@@ -24,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         faded->Release();
     }
 
-    auto serialised = VectorStream::Make(bytes);
+    auto serialised = TAVOpenByteStream(bytes);
     if (pal->LoadDataFromStream(serialised.get()) == 1) {
         pal->GetNearestIndex(0x808080);
-        auto out = VectorStream::Make();
+        auto out = TAVOpenByteStream();
         pal->SaveDataToStream(out.get());
-        out->pos = 0;
+        out->Rewind();
         TAVPalette* back = TAVPalette::Create();
         if (back->LoadDataFromStream(out.get()) != 1 || back->numColors != pal->numColors) __builtin_trap();
         for (int i = 0; i < pal->numColors; ++i)

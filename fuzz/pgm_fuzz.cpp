@@ -5,22 +5,21 @@
 #include <cstring>
 #include <vector>
 
+#include "TAVByteStream.h"
 #include "TAVImage.h"
 #include "TAVPalette.h"
-#include "VectorStream.h"
 
-using tavtest::VectorStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<unsigned char> bytes(data, data + size);
     TAVRowImage* img = TAVRowImage::Create();
-    auto s = VectorStream::Make(bytes);
+    auto s = TAVOpenByteStream(bytes);
     if (img->ImportPGM(s.get(), 0, nullptr) == 0) {
-        auto out = VectorStream::Make();
+        auto out = TAVOpenByteStream();
         if (img->ExportPGM(out.get(), nullptr) != 0) __builtin_trap();
         const size_t used = 8 + size_t(img->width) * size_t(img->height);
-        if (out->bytes.size() != used || std::memcmp(out->bytes.data(), data, used) != 0) __builtin_trap();
+        if (out->Bytes().size() != used || std::memcmp(out->Bytes().data(), data, used) != 0) __builtin_trap();
     } else if (img->pixels || img->width) {
         __builtin_trap();  // a failed import leaves the image empty
     }
@@ -31,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pal->Realloc(7);
     for (int i = 0; i < 7; ++i) pal->colors[i] = uint32_t(i) * 0x112233u;
     TAVRowImage* conv = TAVRowImage::Create();
-    auto cs = VectorStream::Make(bytes);
+    auto cs = TAVOpenByteStream(bytes);
     conv->ImportPGM(cs.get(), 32, pal);
     conv->Release();
     pal->Release();

@@ -5,11 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "TAVByteStream.h"
 #include "TAVImage.h"
 #include "TAVPalette.h"
-#include "VectorStream.h"
 
-using tavtest::VectorStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < 256; ++i) pal->colors[i] = uint32_t(i) * 0x030507u;
 
     TAVRowImage* img = TAVRowImage::Create();
-    auto s = VectorStream::Make(bytes);
+    auto s = TAVOpenByteStream(bytes);
     if (img->ImportPPM(s.get(), 32) == 0) {
-        auto out = VectorStream::Make();
+        auto out = TAVOpenByteStream();
         if (img->ExportPPM(out.get()) != 0) __builtin_trap();
         const size_t used = 8 + size_t(img->width) * size_t(img->height) * 4;
-        if (out->bytes.size() != used || std::memcmp(out->bytes.data(), data, used) != 0) __builtin_trap();
+        if (out->Bytes().size() != used || std::memcmp(out->Bytes().data(), data, used) != 0) __builtin_trap();
     } else if (img->pixels || img->width) {
         __builtin_trap();  // a failed import leaves the image empty
     }
@@ -33,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TAVRowImage* conv = TAVRowImage::Create();
         conv->Reset(1, 1, format);
         conv->SetPal(pal);
-        auto cs = VectorStream::Make(bytes);
+        auto cs = TAVOpenByteStream(bytes);
         if (conv->ImportPPM(cs.get(), 0) == 0 && conv->format != format) __builtin_trap();
         conv->Release();
     }

@@ -6,15 +6,14 @@
 #include <vector>
 
 #include "TAVBlendTable8.h"
+#include "TAVByteStream.h"
 #include "TAVImage.h"
 #include "TAVPalette.h"
-#include "VectorStream.h"
 
-using tavtest::VectorStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    auto s = VectorStream::Make(std::vector<unsigned char>(data, data + size));
+    auto s = TAVOpenByteStream(std::vector<unsigned char>(data, data + size));
     TAVRowImage* img = TAVRowImage::Create();
     if (img->LoadDataFromStream(s.get()) == 0 && img->pixels) {
         TAVPalette* pal = TAVPalette::Create();
@@ -38,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             dst->Release();
         }
 
-        auto out = VectorStream::Make();
+        auto out = TAVOpenByteStream();
         if (img->SaveDataToStream(out.get()) == 0) {
-            out->pos = 0;
+            out->Rewind();
             TAVRowImage* back = TAVRowImage::Create();
             if (back->LoadDataFromStream(out.get()) != 0 || back->width != img->width ||
                 back->height != img->height || back->format != img->format)

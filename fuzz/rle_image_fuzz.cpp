@@ -5,31 +5,29 @@
 #include <cstring>
 
 #include "ImageFuzzDraw.h"
-#include "VectorStream.h"
+#include "TAVByteStream.h"
 
-using imagefuzz::Held;
-using tavtest::VectorStream;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Held<TAVRLEImage> img(TAVRLEImage::Create());
-    auto input = VectorStream::Make(std::vector<unsigned char>(data, data + size));
+    TAVRef<TAVRLEImage> img(TAVRLEImage::Create());
+    auto input = TAVOpenByteStream(std::vector<unsigned char>(data, data + size));
     if (img->LoadDataFromStream(input.get()) != 1) {
         if (img->data || img->dataSize != 0 || img->width != 0 || img->height != 0) abort();
         return 0;
     }
-    imagefuzz::DrawEverywhere(img.p);
+    imagefuzz::DrawEverywhere(img.get());
 
     for (int format : {8, 12, 16}) {
-        Held<TAVRLEImage> converted(TAVRLEImage::Create());
-        converted->AssignFrom(img.p, format);
-        imagefuzz::DrawEverywhere(converted.p);
+        TAVRef<TAVRLEImage> converted(TAVRLEImage::Create());
+        converted->AssignFrom(img.get(), format);
+        imagefuzz::DrawEverywhere(converted.get());
     }
 
-    auto saved = VectorStream::Make();
+    auto saved = TAVOpenByteStream();
     if (img->SaveDataToStream(saved.get()) != 1) abort();
-    saved->pos = 0;
-    Held<TAVRLEImage> again(TAVRLEImage::Create());
+    saved->Rewind();
+    TAVRef<TAVRLEImage> again(TAVRLEImage::Create());
     if (again->LoadDataFromStream(saved.get()) != 1) abort();
     if (again->dataSize != img->dataSize || again->width != img->width || again->height != img->height)
         abort();

@@ -6,11 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "TAVByteStream.h"
 #include "TAVMemFile.h"
 #include "TAVString.h"
-#include "VectorStream.h"
 
-using tavtest::VectorStream;
 
 namespace {
 
@@ -35,7 +34,7 @@ void Decode(TAVString& s, TAVStream* stream, bool ascii)
 
 void CheckRoundTrip(TAVString& s, bool ascii)
 {
-    auto out = VectorStream::Make();
+    auto out = TAVOpenByteStream();
     if (ascii)
         s.ToAsciiFile(out.get(), 1);
     else
@@ -44,7 +43,7 @@ void CheckRoundTrip(TAVString& s, bool ascii)
     TAVString back;
     Decode(back, out.get(), ascii);
     Check(SameUnits(s, back));
-    Check(out->Tell() == int(out->bytes.size()));
+    Check(out->Tell() == int(out->Bytes().size()));
 }
 
 }  // namespace
@@ -55,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool ascii = data[0] & 1;
     const bool throughMemory = data[0] & 2;
 
-    auto source = VectorStream::Make(std::vector<unsigned char>(data + 1, data + size));
+    auto source = TAVOpenByteStream(std::vector<unsigned char>(data + 1, data + size));
     TAVStream* stream = source.get();
     TAVMemFile* memory = nullptr;
     if (throughMemory) {

@@ -11,12 +11,8 @@
 
 namespace tavaudio {
 
-struct MemDeleter {
-    void operator()(void* p) const { TAVMem::Free(p); }
-};
-
 template <class T>
-using AudioBlock = std::unique_ptr<T[], MemDeleter>;
+using AudioBlock = std::unique_ptr<T[], TAVMemFree>;
 
 template <class T>
 AudioBlock<T> AllocAudioBlock(int count)

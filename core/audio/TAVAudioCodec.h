@@ -9,8 +9,6 @@
 //    MAX_DECODED_VALUES 16-bit values, so a caller can size its output per call.
 #pragma once
 
-#include <memory>
-
 #include "TAVTypes.h"
 
 class TAVAudioCodec {
@@ -64,15 +62,6 @@ protected:
     // Not virtual: only the concrete (final) classes delete themselves, in Releasei().
     ~TAVAudioCodec() = default;
 };
-
-// A codec reference released when it goes out of scope.
-struct TAVAudioCodecReleaser {
-    void operator()(TAVAudioCodec* c) const
-    {
-        if (c) c->Release();
-    }
-};
-using TAVAudioCodecRef = std::unique_ptr<TAVAudioCodec, TAVAudioCodecReleaser>;
 
 // Identifiers of the codecs CreateCodec knows.
 constexpr int TAVCODEC_IMA_ADPCM = 1;

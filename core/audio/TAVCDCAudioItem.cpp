@@ -4,6 +4,7 @@
 
 #include "AudioBlock.h"
 #include "TAVAudioCodec.h"
+#include "TAVRef.h"
 #include "TAVStream.h"
 #include "TAVStreamReader.h"
 
@@ -61,7 +62,7 @@ int TAVCDCAudioItem::SaveDataToStream(TAVStream* s)
         SavePlainRecord(s);
         return 0;
     }
-    TAVAudioCodecRef codec(TAVAudioCodec::CreateCodec(codecId));
+    TAVRef<TAVAudioCodec> codec(TAVAudioCodec::CreateCodec(codecId));
     if (!codec) return -1;
     codec->Init(1, stereo + 1);
     int frame = codec->GetFrameSize();
@@ -109,7 +110,7 @@ int TAVCDCAudioItem::LoadDataFromStream(TAVStream* s)
 int TAVCDCAudioItem::LoadCompressedRecordBody(TAVStreamReader& in)
 {
     // An unknown codec stops the load before anything past the identifier is read.
-    TAVAudioCodecRef codec(TAVAudioCodec::CreateCodec(codecId));
+    TAVRef<TAVAudioCodec> codec(TAVAudioCodec::CreateCodec(codecId));
     if (!codec) return -1;
     codec->Init(0, 0);
 

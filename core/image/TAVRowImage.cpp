@@ -152,10 +152,7 @@ int TAVRowImage::BltTo(TAVRowImage* dst, int x, int y, int w, int h, int sx, int
 
 namespace {
 
-struct MemFreer {
-    void operator()(void* p) const { TAVMem::Free(p); }
-};
-using TempBuffer = std::unique_ptr<unsigned char, MemFreer>;
+using TempBuffer = std::unique_ptr<unsigned char, TAVMemFree>;
 
 TempBuffer AllocTemp(int size)
 {

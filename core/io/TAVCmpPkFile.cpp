@@ -12,10 +12,7 @@
 
 namespace {
 
-struct MemFreer {
-    void operator()(unsigned char* p) const { TAVMem::Free(p); }
-};
-using Buffer = std::unique_ptr<unsigned char, MemFreer>;
+using Buffer = std::unique_ptr<unsigned char, TAVMemFree>;
 
 // Decodes the data-encoder stream at the position of `s` into a new block of exactly
 // `size` bytes; null when the stream is corrupt or yields any other number of bytes.

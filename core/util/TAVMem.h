@@ -20,3 +20,9 @@ public:
     static void Set(void* dst, unsigned char value, int n);
     static void Zero(void* dst, int n);
 };
+
+// Frees a block from TAVMem::Alloc: the deleter that lets a std::unique_ptr own one, so
+// scratch memory goes back on every path.
+struct TAVMemFree {
+    void operator()(void* p) const { TAVMem::Free(p); }
+};

@@ -8,12 +8,14 @@
 // public `refCount` field and a Release() that frees the object at zero.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 template <typename T>
 class TAVRef {
 public:
     TAVRef() = default;
+    TAVRef(std::nullptr_t) {}
     // Adopts a reference the caller owns (the result of a Create(), for one).
     explicit TAVRef(T* owned) : p_(owned) {}
     ~TAVRef() { reset(); }
@@ -50,6 +52,7 @@ public:
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
+    friend bool operator==(const TAVRef& r, std::nullptr_t) { return r.p_ == nullptr; }
 
 private:
     T* p_ = nullptr;

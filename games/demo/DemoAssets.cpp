@@ -4,7 +4,7 @@
 #include "TAVDebug.h"
 #include "TAVImage.h"
 #include "TAVSHACode.h"
-#include "TAVStream.h"
+#include "TAVStreamHandle.h"
 #include "TAVTextUtil.h"
 
 namespace starcatch {
@@ -33,16 +33,14 @@ bool Report(int result, const TAVString& path)
 // Loads a serialised object from `path` into a new object of type T. The stream is read
 // here rather than through LoadFromFile so that damaged data counts as a failure too.
 template <typename T>
-bool LoadObject(EngineRef<T>& ref, const TAVString& path)
+bool LoadObject(TAVRef<T>& ref, const TAVString& path)
 {
-    ref = EngineRef<T>(T::Create());
+    ref = TAVRef<T>(T::Create());
     int result = -1;
-    if (TAVStream* s = ref ? TAVStream::CreateStream(path.c_str(), TAVStream::MODE_READ) : nullptr) {
-        result = ref->LoadDataFromStream(s);
-        s->Close();
-    }
+    if (TAVStreamHandle s = ref ? TAVOpenStream(path, TAVStream::MODE_READ) : nullptr)
+        result = ref->LoadDataFromStream(s.get());
     if (Report(result, path)) return true;
-    ref.Reset();
+    ref.reset();
     return false;
 }
 
@@ -52,9 +50,9 @@ bool DemoAssets::Load(const TAVString& systemPath, const TAVString& dataPath)
 {
     Clear();
     bool ok = true;
-    palette_ = EngineRef<TAVPalette>(TAVPalette::Create());
+    palette_ = TAVRef<TAVPalette>(TAVPalette::Create());
     if (!Report(palette_->ImportPAL(systemPath + PALETTE), systemPath + PALETTE)) {
-        palette_.Reset();
+        palette_.reset();
         ok = false;
     }
     ok &= LoadObject(textFont_, systemPath + TEXT_FONT);
@@ -67,12 +65,12 @@ bool DemoAssets::Load(const TAVString& systemPath, const TAVString& dataPath)
 
 void DemoAssets::Clear()
 {
-    palette_.Reset();
-    titleFont_.Reset();
-    textFont_.Reset();
-    alertFont_.Reset();
-    sprites_.Reset();
-    sounds_.Reset();
+    palette_.reset();
+    titleFont_.reset();
+    textFont_.reset();
+    alertFont_.reset();
+    sprites_.reset();
+    sounds_.reset();
 }
 
 TAVImage* DemoAssets::Sprite(const wchar* name) const

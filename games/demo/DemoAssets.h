@@ -2,11 +2,11 @@
 // package, and from the game's own package its title font, sprites and sound effects.
 #pragma once
 
-#include "EngineRef.h"
 #include "TAVAudioManager.h"
 #include "TAVFont.h"
 #include "TAVImgManager.h"
 #include "TAVPalette.h"
+#include "TAVRef.h"
 
 class TAVAudioItem;
 class TAVImage;
@@ -41,12 +41,12 @@ public:
     TAVAudioItem* Sound(const wchar* name) const;
 
 private:
-    EngineRef<TAVPalette> palette_;
-    EngineRef<TAVSimpleFont> titleFont_;
-    EngineRef<TAVSimpleFont> textFont_;
-    EngineRef<TAVSimpleFont> alertFont_;
-    EngineRef<TAVImgManager> sprites_;
-    EngineRef<TAVAudioManager> sounds_;
+    TAVRef<TAVPalette> palette_;
+    TAVRef<TAVSimpleFont> titleFont_;
+    TAVRef<TAVSimpleFont> textFont_;
+    TAVRef<TAVSimpleFont> alertFont_;
+    TAVRef<TAVImgManager> sprites_;
+    TAVRef<TAVAudioManager> sounds_;
 };
 
 }  // namespace starcatch

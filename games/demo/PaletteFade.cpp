@@ -10,9 +10,8 @@ void PaletteFade::Start(TAVPalette* source, int frames)
 {
     Clear();
     if (!source) return;
-    ++source->refCount;  // shared with the game's assets
-    source_ = EngineRef<TAVPalette>(source);
-    working_ = EngineRef<TAVPalette>(TAVPalette::Create());
+    source_ = TAVRef<TAVPalette>::Share(source);  // shared with the game's assets
+    working_ = TAVRef<TAVPalette>(TAVPalette::Create());
     level_ = 0;
     perFrame_ = (FULL + std::max(frames, 1) - 1) / std::max(frames, 1);
     working_->FadeFromPalette(source, level_, 1);
@@ -32,7 +31,7 @@ void PaletteFade::Apply(TAVCanvas* canvas)
     if (Finished()) {
         canvas->SetPal(source_.get());
         sourceApplied_ = true;
-        working_.Reset();
+        working_.reset();
     } else {
         canvas->SetPal(working_.get());
     }
@@ -40,8 +39,8 @@ void PaletteFade::Apply(TAVCanvas* canvas)
 
 void PaletteFade::Clear()
 {
-    source_.Reset();
-    working_.Reset();
+    source_.reset();
+    working_.reset();
     level_ = FULL;
     perFrame_ = FULL;
     sourceApplied_ = false;

@@ -3,8 +3,8 @@
 // colours of every pixel with the next copy to the screen.
 #pragma once
 
-#include "EngineRef.h"
 #include "TAVPalette.h"
+#include "TAVRef.h"
 
 class TAVCanvas;
 
@@ -30,8 +30,8 @@ public:
 private:
     static constexpr int FULL = 256;
 
-    EngineRef<TAVPalette> source_;
-    EngineRef<TAVPalette> working_;
+    TAVRef<TAVPalette> source_;
+    TAVRef<TAVPalette> working_;
     int level_ = FULL;
     int perFrame_ = FULL;
     bool sourceApplied_ = false;

@@ -48,7 +48,7 @@ protected:
         }
     }
 
-    Ref<TAVAudioDeviceWin32> device;
+    TAVRef<TAVAudioDeviceWin32> device;
 };
 
 }  // namespace

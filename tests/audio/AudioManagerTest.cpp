@@ -17,7 +17,7 @@ TAVCDCAudioItem* ItemAt(TAVAudioManager* m, uint32_t id)
 
 TEST(AudioManager, SetRoundTripsPlainAndCompressedItemsWithTheirIdentifiers)
 {
-    Ref<TAVAudioManager> m(TAVAudioManager::Create());
+    TAVRef<TAVAudioManager> m(TAVAudioManager::Create());
     auto plain = MakeCdcItem(Ramp(30), 0, 8000, 0);
     auto packed = MakeCdcItem(Sine(1200, 5000, 0.01), 1, 22050, TAVCODEC_IMA_ADPCM);
     m->AddItem(0xCAFEF00Du, plain.get());
@@ -25,15 +25,15 @@ TEST(AudioManager, SetRoundTripsPlainAndCompressedItemsWithTheirIdentifiers)
     m->AddItem(9u, plain.get());
     m->ReleaseItem(2);  // a free slot is not saved
 
-    auto s = VectorStream::Make();
+    auto s = TAVOpenByteStream();
     ASSERT_EQ(m->SaveDataToStream(s.get()), 0);
     RecordBytes head;
     head.Word(2).Word(1).Word(int32_t(0xCAFEF00Du));
-    ASSERT_GE(s->bytes.size(), 12u);
-    EXPECT_EQ(std::vector<unsigned char>(s->bytes.begin(), s->bytes.begin() + 12), head.Bytes());
+    ASSERT_GE(s->Bytes().size(), 12u);
+    EXPECT_EQ(std::vector<unsigned char>(s->Bytes().begin(), s->Bytes().begin() + 12), head.Bytes());
 
-    s->pos = 0;
-    Ref<TAVAudioManager> back(TAVAudioManager::Create());
+    s->Rewind();
+    TAVRef<TAVAudioManager> back(TAVAudioManager::Create());
     ASSERT_EQ(back->LoadDataFromStream(s.get()), 0);
     EXPECT_EQ(back->slotCount, 2);
     ASSERT_NE(ItemAt(back.get(), 0xCAFEF00Du), nullptr);
@@ -66,7 +66,7 @@ TEST(AudioManager, LoadStopsAtTheFirstEntryItCannotRead)
         {"empty set", RecordBytes().Word(0), 0, 0},
     };
     for (const Case& c : cases) {
-        Ref<TAVAudioManager> m(TAVAudioManager::Create());
+        TAVRef<TAVAudioManager> m(TAVAudioManager::Create());
         auto s = c.bytes.Stream();
         EXPECT_EQ(m->LoadDataFromStream(s.get()), c.result) << c.name;
         int items = 0;
@@ -80,7 +80,7 @@ TEST(AudioManager, LoadStopsAtTheFirstEntryItCannotRead)
 
 TEST(AudioManager, ExistingIdentifierKeepsItsItem)
 {
-    Ref<TAVAudioManager> m(TAVAudioManager::Create());
+    TAVRef<TAVAudioManager> m(TAVAudioManager::Create());
     auto mine = MakeCdcItem(Ramp(3, 50), 0, 8000, 0);
     m->AddItem(1u, mine.get());
     auto s = RecordBytes().Word(1).Word(1).Word(1).Raw(SavedBytes(MakeCdcItem(Ramp(4), 0, 8000, 0).get())).Stream();

@@ -10,11 +10,11 @@ using namespace tavtest;
 TEST(AudioRecord, PlainRecordLayout)
 {
     auto item = MakeCdcItem({1, -2, 3}, 0, 8000, 0);
-    auto s = VectorStream::Make();
+    auto s = TAVOpenByteStream();
     ASSERT_EQ(item->SaveDataToStream(s.get()), 0);
     RecordBytes expected;
     expected.Word(8000).Word(0).Word(3).Values({1, -2, 3});
-    EXPECT_EQ(s->bytes, expected.Bytes());
+    EXPECT_EQ(s->Bytes(), expected.Bytes());
 }
 
 // The first word tells the records apart: above 5000 it is a sample rate.
@@ -27,10 +27,10 @@ TEST(AudioRecord, FirstWordChoosesPlainOrCompressed)
     } cases[] = {{8000, 0, 0}, {5001, 0, 0}, {5000, -1, 5000}, {4000, -1, 4000}};
     for (const Case& c : cases) {
         auto item = MakeCdcItem(Ramp(20), 0, c.rate, 0);
-        auto s = VectorStream::Make();
+        auto s = TAVOpenByteStream();
         ASSERT_EQ(item->SaveDataToStream(s.get()), 0);
-        s->pos = 0;
-        Ref<TAVCDCAudioItem> back(TAVCDCAudioItem::Create());
+        s->Rewind();
+        TAVRef<TAVCDCAudioItem> back(TAVCDCAudioItem::Create());
         EXPECT_EQ(back->LoadDataFromStream(s.get()), c.loadResult) << c.rate;
         EXPECT_EQ(back->codecId, c.codecAfterLoad);
         if (c.loadResult == 0) {
@@ -38,7 +38,7 @@ TEST(AudioRecord, FirstWordChoosesPlainOrCompressed)
             EXPECT_EQ(back->sampleRate, c.rate);
         } else {
             EXPECT_EQ(back->sampleNum, 0);
-            EXPECT_EQ(s->pos, 4u) << "nothing past an unknown codec identifier is read";
+            EXPECT_EQ(s->Tell(), 4) << "nothing past an unknown codec identifier is read";
         }
     }
 }
@@ -48,10 +48,10 @@ TEST(AudioRecord, CompressedRecordLayoutAndRoundTrip)
     for (int stereo : {0, 1}) {
         auto values = Sine(2500 * (stereo + 1), 9000, 0.013);
         auto item = MakeCdcItem(values, stereo, 11025, TAVCODEC_IMA_ADPCM);
-        auto s = VectorStream::Make();
+        auto s = TAVOpenByteStream();
         ASSERT_EQ(item->SaveDataToStream(s.get()), 0);
 
-        const auto& b = s->bytes;
+        const auto& b = s->Bytes();
         auto word = [&](int i) { return int32_t(b[4 * i] | b[4 * i + 1] << 8 | b[4 * i + 2] << 16 | b[4 * i + 3] << 24); };
         EXPECT_EQ(word(0), TAVCODEC_IMA_ADPCM);
         EXPECT_EQ(word(1), 11025);
@@ -63,8 +63,8 @@ TEST(AudioRecord, CompressedRecordLayoutAndRoundTrip)
         EXPECT_EQ(word(5), frames * (4 * (stereo + 1) + 500));
         EXPECT_EQ(int(b.size()), 24 + word(5));
 
-        s->pos = 0;
-        Ref<TAVCDCAudioItem> back(TAVCDCAudioItem::Create());
+        s->Rewind();
+        TAVRef<TAVCDCAudioItem> back(TAVCDCAudioItem::Create());
         ASSERT_EQ(back->LoadDataFromStream(s.get()), 0);
         EXPECT_EQ(back->codecId, TAVCODEC_IMA_ADPCM);
         EXPECT_EQ(back->stereo, stereo);
@@ -81,9 +81,9 @@ TEST(AudioRecord, CompressedRecordLayoutAndRoundTrip)
 TEST(AudioRecord, UnknownCodecSavesNothing)
 {
     auto item = MakeCdcItem(Ramp(10), 0, 8000, 77);
-    auto s = VectorStream::Make();
+    auto s = TAVOpenByteStream();
     EXPECT_EQ(item->SaveDataToStream(s.get()), -1);
-    EXPECT_TRUE(s->bytes.empty());
+    EXPECT_TRUE(s->Bytes().empty());
 }
 
 // Damaged records fail with -1 and leave the item empty; lengths are checked against
@@ -92,9 +92,9 @@ TEST(AudioRecord, DamagedRecordsAreRefused)
 {
     auto encoded = [] {
         auto item = MakeCdcItem(Ramp(1500), 0, 8000, TAVCODEC_IMA_ADPCM);
-        auto s = VectorStream::Make();
+        auto s = TAVOpenByteStream();
         item->SaveDataToStream(s.get());
-        return s->bytes;
+        return s->Bytes();
     }();
     std::vector<unsigned char> truncated(encoded.begin(), encoded.end() - 1);
     std::vector<unsigned char> claimsMore = encoded;
@@ -121,25 +121,25 @@ TEST(AudioRecord, DamagedRecordsAreRefused)
         {"compressed, bad frame header", badLanes},
     };
     for (const Case& c : cases) {
-        auto s = VectorStream::Make(c.bytes);
+        auto s = TAVOpenByteStream(c.bytes);
         auto item = MakeCdcItem(Ramp(5), 0, 8000, 0);
         EXPECT_EQ(item->LoadDataFromStream(s.get()), -1) << c.name;
         EXPECT_EQ(item->sampleNum, 0) << c.name;
         EXPECT_EQ(item->data, nullptr) << c.name;
-        EXPECT_LE(s->reads, 7) << c.name << ": read word by word, data in one call";
+        EXPECT_LE(s->ReadCalls(), 7) << c.name << ": read word by word, data in one call";
     }
 }
 
 TEST(AudioRecord, EmptyItemRoundTripsInBothRecords)
 {
     for (int codec : {0, TAVCODEC_IMA_ADPCM}) {
-        Ref<TAVCDCAudioItem> item(TAVCDCAudioItem::Create());
+        TAVRef<TAVCDCAudioItem> item(TAVCDCAudioItem::Create());
         item->codecId = codec;
         item->sampleRate = 8000;
-        auto s = VectorStream::Make();
+        auto s = TAVOpenByteStream();
         ASSERT_EQ(item->SaveDataToStream(s.get()), 0);
-        s->pos = 0;
-        Ref<TAVCDCAudioItem> back(TAVCDCAudioItem::Create());
+        s->Rewind();
+        TAVRef<TAVCDCAudioItem> back(TAVCDCAudioItem::Create());
         EXPECT_EQ(back->LoadDataFromStream(s.get()), 0) << codec;
         EXPECT_EQ(back->sampleNum, 0);
     }
@@ -148,20 +148,20 @@ TEST(AudioRecord, EmptyItemRoundTripsInBothRecords)
 TEST(AudioStream, LoadsCompressedRecordsOnlyAndCannotSave)
 {
     auto item = MakeCdcItem(Ramp(1200), 1, 16000, TAVCODEC_IMA_ADPCM);
-    auto s = VectorStream::Make();
+    auto s = TAVOpenByteStream();
     item->SaveDataToStream(s.get());
-    s->pos = 0;
-    Ref<TAVAudioStream> stream(TAVAudioStream::Create());
+    s->Rewind();
+    TAVRef<TAVAudioStream> stream(TAVAudioStream::Create());
     EXPECT_EQ(stream->codecId, -1);
     ASSERT_EQ(stream->LoadDataFromStream(s.get()), 0);
     EXPECT_EQ(stream->codecId, TAVCODEC_IMA_ADPCM);
     EXPECT_EQ(stream->stereo, 1);
     EXPECT_EQ(stream->sampleRate, 16000);
     EXPECT_EQ(stream->sampleNum, 600);
-    EXPECT_EQ(stream->encodedSize, int(s->bytes.size()) - 24);
+    EXPECT_EQ(stream->encodedSize, int(s->Bytes().size()) - 24);
     EXPECT_EQ(std::vector<unsigned char>(stream->encoded, stream->encoded + stream->encodedSize),
-              std::vector<unsigned char>(s->bytes.begin() + 24, s->bytes.end()));
-    EXPECT_EQ(stream->SaveDataToStream(VectorStream::Make().get()), -1);
+              std::vector<unsigned char>(s->Bytes().begin() + 24, s->Bytes().end()));
+    EXPECT_EQ(stream->SaveDataToStream(TAVOpenByteStream().get()), -1);
 
     auto plain = RecordBytes().Word(8000).Word(0).Word(1).Values({5}).Stream();
     EXPECT_EQ(stream->LoadDataFromStream(plain.get()), -1);

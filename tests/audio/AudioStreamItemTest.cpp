@@ -9,11 +9,11 @@ using namespace tavtest;
 
 namespace {
 
-Ref<TAVAudioStream> MakeStream(const std::vector<int16_t>& values, int stereo)
+TAVRef<TAVAudioStream> MakeStream(const std::vector<int16_t>& values, int stereo)
 {
     auto item = MakeCdcItem(values, stereo, 8000, TAVCODEC_IMA_ADPCM);
-    auto s = VectorStream::Make(SavedBytes(item.get()));
-    Ref<TAVAudioStream> stream(TAVAudioStream::Create());
+    auto s = TAVOpenByteStream(SavedBytes(item.get()));
+    TAVRef<TAVAudioStream> stream(TAVAudioStream::Create());
     stream->LoadDataFromStream(s.get());
     return stream;
 }
@@ -22,8 +22,8 @@ Ref<TAVAudioStream> MakeStream(const std::vector<int16_t>& values, int stereo)
 std::vector<int16_t> DecodedValues(const std::vector<int16_t>& values, int stereo)
 {
     auto item = MakeCdcItem(values, stereo, 8000, TAVCODEC_IMA_ADPCM);
-    auto s = VectorStream::Make(SavedBytes(item.get()));
-    Ref<TAVCDCAudioItem> back(TAVCDCAudioItem::Create());
+    auto s = TAVOpenByteStream(SavedBytes(item.get()));
+    TAVRef<TAVCDCAudioItem> back(TAVCDCAudioItem::Create());
     back->LoadDataFromStream(s.get());
     return ItemValues(*back);
 }
@@ -46,7 +46,7 @@ TEST(AudioStreamItem, RunsOutThenRewinds)
         auto values = Sine(2500 * (stereo + 1), 8000, 0.01);
         auto expected = DecodedValues(values, stereo);
         auto stream = MakeStream(values, stereo);
-        Ref<TAVAudioStreamItem> item(TAVAudioStreamItem::Create());
+        TAVRef<TAVAudioStreamItem> item(TAVAudioStreamItem::Create());
         ASSERT_EQ(item->SetStream(stream.get()), 0);
         EXPECT_EQ(stream->refCount, 2);
         TAVAUDIOFORMAT f{};
@@ -74,23 +74,23 @@ TEST(AudioStreamItem, RunsOutThenRewinds)
 
 TEST(AudioStreamItem, StreamsWithoutACodecCannotPlay)
 {
-    Ref<TAVAudioStream> stream(TAVAudioStream::Create());
+    TAVRef<TAVAudioStream> stream(TAVAudioStream::Create());
     auto record = RecordBytes().Word(42).Word(8000).Word(0).Word(4).Word(0).Word(2).Values({1}).Stream();
     ASSERT_EQ(stream->LoadDataFromStream(record.get()), 0);
-    Ref<TAVAudioStreamItem> item(TAVAudioStreamItem::Create());
+    TAVRef<TAVAudioStreamItem> item(TAVAudioStreamItem::Create());
     EXPECT_EQ(item->SetStream(stream.get()), -1);
     EXPECT_EQ(item->Rewind(), -1);
     void* p = nullptr;
     EXPECT_EQ(item->GetSample(0, 10, &p), 0);
-    EXPECT_EQ(item->SaveDataToStream(VectorStream::Make().get()), -1);
-    EXPECT_EQ(item->LoadDataFromStream(VectorStream::Make().get()), -1);
+    EXPECT_EQ(item->SaveDataToStream(TAVOpenByteStream().get()), -1);
+    EXPECT_EQ(item->LoadDataFromStream(TAVOpenByteStream().get()), -1);
     EXPECT_EQ(item->AssignFrom(nullptr, nullptr), -1);
 }
 
 TEST(AudioStreamItem, SetStreamNullEmptiesAndReleases)
 {
     auto stream = MakeStream(Ramp(100), 0);
-    Ref<TAVAudioStreamItem> item(TAVAudioStreamItem::Create());
+    TAVRef<TAVAudioStreamItem> item(TAVAudioStreamItem::Create());
     ASSERT_EQ(item->SetStream(stream.get()), 0);
     ASSERT_EQ(item->SetStream(stream.get()), 0) << "the same stream again";
     EXPECT_EQ(stream->refCount, 2);

@@ -1,5 +1,5 @@
-// Fixtures shared by the audio tests: items made from sample vectors, references that
-// release themselves, and record bytes written word by word.
+// Fixtures shared by the audio tests: items made from sample vectors and record bytes
+// written word by word.
 #pragma once
 
 #include <cmath>
@@ -8,28 +8,18 @@
 #include <memory>
 #include <vector>
 
+#include "TAVByteStream.h"
 #include "TAVCDCAudioItem.h"
+#include "TAVRef.h"
 #include "TAVRowAudioItem.h"
-#include "VectorStream.h"
 
 namespace tavtest {
 
-// Holds one reference to an engine object and releases it at the end of the scope.
-struct Releaser {
-    template <class T>
-    void operator()(T* p) const
-    {
-        if (p) p->Release();
-    }
-};
-template <class T>
-using Ref = std::unique_ptr<T, Releaser>;
-
 // A raw item of the given interleaved values.
-inline Ref<TAVRowAudioItem> MakeItem(const std::vector<int16_t>& values, int stereo = 0,
+inline TAVRef<TAVRowAudioItem> MakeItem(const std::vector<int16_t>& values, int stereo = 0,
                                      int rate = 8000)
 {
-    Ref<TAVRowAudioItem> item(TAVRowAudioItem::Create());
+    TAVRef<TAVRowAudioItem> item(TAVRowAudioItem::Create());
     TAVAUDIOFORMAT f{0, stereo, rate, 0, 1};
     item->SetItemData(&f, int(values.size()) / (stereo + 1),
                       const_cast<int16_t*>(values.data()));
@@ -37,10 +27,10 @@ inline Ref<TAVRowAudioItem> MakeItem(const std::vector<int16_t>& values, int ste
 }
 
 // A codec item of the given values, saved with `codecId` (0: plain record).
-inline Ref<TAVCDCAudioItem> MakeCdcItem(const std::vector<int16_t>& values, int stereo, int rate,
+inline TAVRef<TAVCDCAudioItem> MakeCdcItem(const std::vector<int16_t>& values, int stereo, int rate,
                                         int codecId)
 {
-    Ref<TAVCDCAudioItem> item(TAVCDCAudioItem::Create());
+    TAVRef<TAVCDCAudioItem> item(TAVCDCAudioItem::Create());
     TAVAUDIOFORMAT f{0, stereo, rate, 0, 1};
     item->SetItemData(&f, int(values.size()) / (stereo + 1), const_cast<int16_t*>(values.data()));
     item->codecId = codecId;
@@ -50,9 +40,9 @@ inline Ref<TAVCDCAudioItem> MakeCdcItem(const std::vector<int16_t>& values, int 
 // The bytes an item saves.
 inline std::vector<unsigned char> SavedBytes(TAVIoObject* item)
 {
-    auto s = VectorStream::Make();
+    auto s = TAVOpenByteStream();
     item->SaveDataToStream(s.get());
-    return s->bytes;
+    return s->Bytes();
 }
 
 // n values counting up from `first`.
@@ -93,7 +83,7 @@ public:
         bytes_.insert(bytes_.end(), b.begin(), b.end());
         return *this;
     }
-    VectorStream::Ptr Stream() const { return VectorStream::Make(bytes_); }
+    TAVByteStreamHandle Stream() const { return TAVOpenByteStream(bytes_); }
     const std::vector<unsigned char>& Bytes() const { return bytes_; }
 
 private:

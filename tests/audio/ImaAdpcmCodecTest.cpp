@@ -6,12 +6,13 @@
 
 #include "AudioTestSupport.h"
 #include "TAVAudioCodec.h"
+#include "TAVRef.h"
 
 using namespace tavtest;
 
 namespace {
 
-using Codec = std::unique_ptr<TAVAudioCodec, TAVAudioCodecReleaser>;
+using Codec = TAVRef<TAVAudioCodec>;
 
 Codec MakeCodec(int channels)
 {

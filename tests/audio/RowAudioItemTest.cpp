@@ -40,7 +40,7 @@ TEST(RowAudioItem, FormatDescribesTheItemAndFailsWhenEmpty)
     EXPECT_EQ(item->dataSize, 120);
     EXPECT_EQ(item->subType, 1);
 
-    Ref<TAVRowAudioItem> empty(TAVRowAudioItem::Create());
+    TAVRef<TAVRowAudioItem> empty(TAVRowAudioItem::Create());
     TAVAUDIOFORMAT untouched{7, 7, 7, 7, 7};
     EXPECT_EQ(empty->GetFormat(&untouched), -1);
     EXPECT_EQ(untouched.sampleNum, 7);
@@ -49,7 +49,7 @@ TEST(RowAudioItem, FormatDescribesTheItemAndFailsWhenEmpty)
 
 TEST(RowAudioItem, SetItemDataCopiesOrSilencesAndRejectsOddLayouts)
 {
-    Ref<TAVRowAudioItem> item(TAVRowAudioItem::Create());
+    TAVRef<TAVRowAudioItem> item(TAVRowAudioItem::Create());
     TAVAUDIOFORMAT f{0, 0, 8000, 0, 1};
     std::vector<int16_t> values = {5, -6, 7};
     ASSERT_EQ(item->SetItemData(&f, 3, values.data()), 0);
@@ -81,7 +81,7 @@ TEST(RowAudioItemEx, StepsThroughTheWaveformAndWraps)
         {256 * 13, 3, {4, 7, 10}},
         {-256, 3, {10, 9, 8}},
     };
-    Ref<TAVRowAudioItemEx> item(TAVRowAudioItemEx::Create());
+    TAVRef<TAVRowAudioItemEx> item(TAVRowAudioItemEx::Create());
     TAVAUDIOFORMAT f{0, 0, 8000, 0, 1};
     auto wave = Ramp(10);
     ASSERT_EQ(item->SetItemData(&f, 10, wave.data()), 0);
@@ -96,7 +96,7 @@ TEST(RowAudioItemEx, StepsThroughTheWaveformAndWraps)
 
 TEST(RowAudioItemEx, StopPlayDeliversNothingUntilStartPlay)
 {
-    Ref<TAVRowAudioItemEx> item(TAVRowAudioItemEx::Create());
+    TAVRef<TAVRowAudioItemEx> item(TAVRowAudioItemEx::Create());
     TAVAUDIOFORMAT f{0, 0, 8000, 0, 1};
     auto wave = Ramp(10);
     item->SetItemData(&f, 10, wave.data());
@@ -111,7 +111,7 @@ TEST(RowAudioItemEx, StopPlayDeliversNothingUntilStartPlay)
 
 TEST(RowAudioItemEx, PlayRateSetsTheStep)
 {
-    Ref<TAVRowAudioItemEx> item(TAVRowAudioItemEx::Create());
+    TAVRef<TAVRowAudioItemEx> item(TAVRowAudioItemEx::Create());
     item->SetPlayRate(11025);  // no sample rate yet: the step stays
     EXPECT_EQ(item->step, 256);
     EXPECT_EQ(item->playRate, 11025);
@@ -129,7 +129,7 @@ TEST(RowAudioItemEx, PlayRateSetsTheStep)
 TEST(RowAudioItemEx, AssignFromCopiesTheSourceAndKeepsTheStep)
 {
     auto source = MakeItem(Ramp(8, 100), 0, 11025);
-    Ref<TAVRowAudioItemEx> item(TAVRowAudioItemEx::Create());
+    TAVRef<TAVRowAudioItemEx> item(TAVRowAudioItemEx::Create());
     item->step = 300;
     ASSERT_EQ(item->AssignFrom(source.get(), nullptr), 0);
     EXPECT_EQ(ItemValues(*item), Ramp(8, 100));
@@ -148,7 +148,7 @@ TEST(RowAudioItemEx, AssignFromCopiesTheSourceAndKeepsTheStep)
 
 TEST(RowAudioItemEx, StereoWaveformDeliversWholeFrames)
 {
-    Ref<TAVRowAudioItemEx> item(TAVRowAudioItemEx::Create());
+    TAVRef<TAVRowAudioItemEx> item(TAVRowAudioItemEx::Create());
     TAVAUDIOFORMAT f{0, 1, 8000, 0, 1};
     std::vector<int16_t> wave = {1, -1, 2, -2, 3, -3};
     item->SetItemData(&f, 3, wave.data());

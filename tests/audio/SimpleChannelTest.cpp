@@ -44,7 +44,7 @@ protected:
         return buf;
     }
 
-    Ref<TAVSimpleChannel> channel;
+    TAVRef<TAVSimpleChannel> channel;
 };
 
 // Values of `item` repeated `passes` times and cut to n, zeros after.
@@ -210,12 +210,12 @@ TEST_F(SimpleChannel, SkipSampleMovesThePosition)
 // restarting forever; it goes on once the item delivers again.
 TEST_F(SimpleChannel, LoopingAnItemThatYieldsNothingDoesNotSpin)
 {
-    Ref<TAVRowAudioItemEx> wave(TAVRowAudioItemEx::Create());
+    TAVRef<TAVRowAudioItemEx> wave(TAVRowAudioItemEx::Create());
     TAVAUDIOFORMAT f{0, 0, 8000, 0, 1};
     auto values = Ramp(10);
     wave->SetItemData(&f, 10, values.data());
     wave->StopPlay();
-    Ref<TAVRowAudioItem> empty(TAVRowAudioItem::Create());
+    TAVRef<TAVRowAudioItem> empty(TAVRowAudioItem::Create());
 
     for (TAVAudioItem* item : {static_cast<TAVAudioItem*>(wave.get()), static_cast<TAVAudioItem*>(empty.get())}) {
         for (int flags : {int(TAVPLAY_LOOP), TAVPLAY_LOOP | TAVPLAY_LOOPCOUNT}) {

@@ -107,14 +107,14 @@ TEST_F(Tavsnd, ItemRecordsArePlainUnlessAskedAndLoadInTheEngine)
     ASSERT_EQ(Run("item tone.wav plain.snd").code, 0);
     ASSERT_EQ(Run("item --codec adpcm tone.wav packed.snd").code, 0);
 
-    Ref<TAVCDCAudioItem> plain(TAVCDCAudioItem::Create());
-    auto s = VectorStream::Make(work.Read("plain.snd"));
+    TAVRef<TAVCDCAudioItem> plain(TAVCDCAudioItem::Create());
+    auto s = TAVOpenByteStream(work.Read("plain.snd"));
     ASSERT_EQ(plain->LoadDataFromStream(s.get()), 0);
     EXPECT_EQ(plain->codecId, 0);
     EXPECT_EQ(ItemValues(*plain), values);
 
-    Ref<TAVCDCAudioItem> packed(TAVCDCAudioItem::Create());
-    auto p = VectorStream::Make(work.Read("packed.snd"));
+    TAVRef<TAVCDCAudioItem> packed(TAVCDCAudioItem::Create());
+    auto p = TAVOpenByteStream(work.Read("packed.snd"));
     ASSERT_EQ(packed->LoadDataFromStream(p.get()), 0);
     EXPECT_EQ(packed->codecId, 1);
     EXPECT_EQ(packed->sampleNum, 3000);
@@ -157,8 +157,8 @@ TEST_F(Tavsnd, SetsStoreItemsUnderNumbersAndNames)
     work.Write("boom.wav", WavBytes(8000, 1, 1, 16, Pcm16(Ramp(50, -20))));
     ASSERT_EQ(Run("set --codec pcm sfx.set beep.wav 0x2A=boom.wav explosion=boom.wav").code, 0);
 
-    Ref<TAVAudioManager> m(TAVAudioManager::Create());
-    auto s = VectorStream::Make(work.Read("sfx.set"));
+    TAVRef<TAVAudioManager> m(TAVAudioManager::Create());
+    auto s = TAVOpenByteStream(work.Read("sfx.set"));
     ASSERT_EQ(m->LoadDataFromStream(s.get()), 0);
     auto* beep = static_cast<TAVCDCAudioItem*>(m->GetItemByStrNamei(TAVString(u"beep")));
     auto* boom = static_cast<TAVCDCAudioItem*>(m->GetItemByIdNamei(0x2Au));

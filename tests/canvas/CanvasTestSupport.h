@@ -9,14 +9,13 @@
 #include <random>
 #include <vector>
 
-#include "EngineRef.h"
 #include "TAVPalette.h"
+#include "TAVRef.h"
 #include "TAVScrDevice.h"
 #include "TAVStdCanvas.h"
 
 namespace canvastest {
 
-using tavtest::Ref;
 
 constexpr uint8_t kGuard = 0xA5;
 

@@ -110,8 +110,8 @@ struct Bound {
         canvas->SetScrDevice(&screen);
     }
     MemoryScreen screen;
-    Ref<TAVStdCanvas> canvas;
-    Ref<TAVPalette> pal;
+    TAVRef<TAVStdCanvas> canvas;
+    TAVRef<TAVPalette> pal;
 };
 
 }  // namespace
@@ -147,7 +147,7 @@ TEST(CanvasCopy, CombinationsOutsideTheTableKeepTheMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ref<TAVStdCanvas> canvas(TAVStdCanvas::Create());
+        TAVRef<TAVStdCanvas> canvas(TAVStdCanvas::Create());
         canvas->Reset(c.w, c.h, c.format);
         EXPECT_EQ(canvas->copyMode, 0);
         // Bound first to a 16-bit screen it fits (mode 1, or 13 exchanged)...
@@ -177,7 +177,7 @@ TEST(CanvasCopy, QuarterTurnCorners)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " canvas " << c.cx << "," << c.cy);
         MemoryScreen screen(240, 320, 16, 2, 480);
-        Ref<TAVStdCanvas> canvas(TAVStdCanvas::Create());
+        TAVRef<TAVStdCanvas> canvas(TAVStdCanvas::Create());
         canvas->Reset(320, 240, 8);
         canvas->SetRotateMode(c.rotate);
         canvas->SetScrDevice(&screen);
@@ -289,13 +289,13 @@ TEST(CanvasCopy, NoRoutineCopiesNothingAndDoesNotLock)
 {
     // A fresh canvas (mode 0), and one whose copy routine no longer fits its format.
     MemoryScreen screen(240, 320, 16, 2, 480);
-    Ref<TAVStdCanvas> fresh(TAVStdCanvas::Create());
+    TAVRef<TAVStdCanvas> fresh(TAVStdCanvas::Create());
     fresh->Reset(208, 280, 8);
     fresh->CopyToScr(0, 0, 208, 280, 0, 0);
     EXPECT_EQ(screen.locks, 0);
 
     MemoryScreen screen32(240, 320, 32, 4, 960);
-    Ref<TAVStdCanvas> c(RandomCanvas(208, 280, 32, 5));
+    TAVRef<TAVStdCanvas> c(RandomCanvas(208, 280, 32, 5));
     c->SetScrDevice(&screen32);
     ASSERT_EQ(c->copyMode, 10);
     c->Reset(208, 280, 8);  // now an 8-bit canvas with the 32-bit routine
@@ -309,9 +309,9 @@ TEST(CanvasCopy, PaletteChangesReachTheScreenWithTheNextCopy)
 {
     ForEachKernelSet([] {
         MemoryScreen screen(240, 320, 16, 2, 480);
-        Ref<TAVStdCanvas> canvas(RandomCanvas(208, 280, 8, 9));
-        Ref<TAVPalette> pal(RandomPalette(4));
-        Ref<TAVPalette> original(RandomPalette(4));
+        TAVRef<TAVStdCanvas> canvas(RandomCanvas(208, 280, 8, 9));
+        TAVRef<TAVPalette> pal(RandomPalette(4));
+        TAVRef<TAVPalette> original(RandomPalette(4));
         // Palette first, then the device: the binding fills the word palette.
         canvas->SetPal(pal.get());
         canvas->SetScrDevice(&screen);
@@ -331,7 +331,7 @@ TEST(CanvasCopy, PaletteChangesReachTheScreenWithTheNextCopy)
             check(pal.get());
         }
         // A different palette object.
-        Ref<TAVPalette> other(RandomPalette(77));
+        TAVRef<TAVPalette> other(RandomPalette(77));
         canvas->SetPal(other.get());
         check(other.get());
     });
@@ -339,11 +339,11 @@ TEST(CanvasCopy, PaletteChangesReachTheScreenWithTheNextCopy)
 
 TEST(CanvasCopy, WordPaletteFollowsTheScreenDepth)
 {
-    Ref<TAVPalette> pal(RandomPalette(12));
+    TAVRef<TAVPalette> pal(RandomPalette(12));
     for (int bits : {12, 15, 16}) {
         SCOPED_TRACE(bits);
         MemoryScreen screen(240, 320, bits, 2, 480);
-        Ref<TAVStdCanvas> canvas(RandomCanvas(208, 280, 8, 2));
+        TAVRef<TAVStdCanvas> canvas(RandomCanvas(208, 280, 8, 2));
         canvas->SetScrDevice(&screen);  // device first: the palette comes later
         canvas->SetPal(pal.get());
         for (int i = 0; i < 256; ++i) ASSERT_EQ(canvas->wordPalette[i], tavRgbToWord(pal->colors[i], bits));
@@ -356,10 +356,10 @@ TEST(CanvasCopy, IndicesBeyondThePaletteAreBlack)
     // routines for indices 16 and up, are 0. A palette larger than 256 entries fills 256.
     for (int entries : {16, 300}) {
         SCOPED_TRACE(entries);
-        Ref<TAVPalette> pal(RandomPalette(3, entries));
+        TAVRef<TAVPalette> pal(RandomPalette(3, entries));
         for (int bits : {16, 32}) {
             MemoryScreen screen(240, 320, bits, bits / 8, 240 * bits / 8);
-            Ref<TAVStdCanvas> canvas(TAVStdCanvas::Create());
+            TAVRef<TAVStdCanvas> canvas(TAVStdCanvas::Create());
             canvas->Reset(16, 16, 8);
             for (int i = 0; i < 256; ++i) *static_cast<uint8_t*>(canvas->LockData(i % 16, i / 16)) = uint8_t(i);
             canvas->SetPal(pal.get());
@@ -376,8 +376,8 @@ TEST(CanvasCopy, IndicesBeyondThePaletteAreBlack)
 TEST(CanvasCopy, ColourRoutinesReadThePaletteAtCopyTime)
 {
     MemoryScreen screen(240, 320, 32, 4, 960);
-    Ref<TAVStdCanvas> canvas(RandomCanvas(208, 280, 8, 6));
-    Ref<TAVPalette> pal(RandomPalette(8));
+    TAVRef<TAVStdCanvas> canvas(RandomCanvas(208, 280, 8, 6));
+    TAVRef<TAVPalette> pal(RandomPalette(8));
     canvas->SetPal(pal.get());
     canvas->SetScrDevice(&screen);
     ASSERT_EQ(canvas->copyMode, 2);

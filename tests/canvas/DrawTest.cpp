@@ -84,7 +84,7 @@ std::set<std::pair<int, int>> ModelLine(int x1, int y1, int x2, int y2, int pen,
 
 TEST(CanvasColors, ColourWordsBecomeNativeValues)
 {
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     pal->Realloc(4);
     pal->colors[0] = 0x000000;
     pal->colors[1] = 0xFF0000;
@@ -106,7 +106,7 @@ TEST(CanvasColors, ColourWordsBecomeNativeValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ref<TAVStdCanvas> canvas(TAVStdCanvas::Create());
+        TAVRef<TAVStdCanvas> canvas(TAVStdCanvas::Create());
         canvas->Reset(4, 4, c.format);
         if (c.withPalette) canvas->SetPal(pal.get());
         EXPECT_EQ(canvas->SetPenColor(c.rgb), c.native);
@@ -118,7 +118,7 @@ TEST(CanvasColors, ColourWordsBecomeNativeValues)
 
 TEST(CanvasColors, UnsupportedFormatKeepsTheColours)
 {
-    Ref<TAVStdCanvas> canvas(TAVStdCanvas::Create());
+    TAVRef<TAVStdCanvas> canvas(TAVStdCanvas::Create());
     canvas->Reset(4, 4, 13);
     canvas->SetPenColorDrt(5);
     canvas->SetFillColorDrt(6);
@@ -142,7 +142,7 @@ TEST(CanvasClip, SetClipClampsEachSide)
         {{300, 400, -3, -4}, {239, 319, 0, 0}},  // order is not corrected
         {{239, 319, 240, 320}, {239, 319, 239, 319}},
     };
-    Ref<TAVStdCanvas> c(TAVStdCanvas::Create());
+    TAVRef<TAVStdCanvas> c(TAVStdCanvas::Create());
     c->Reset(240, 320, 8);
     for (const Case& k : cases) {
         c->SetClip(k.in);
@@ -172,7 +172,7 @@ TEST(CanvasClip, SetClipInNarrowsNeverBelowOnePixel)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Ref<TAVStdCanvas> c(TAVStdCanvas::Create());
+        TAVRef<TAVStdCanvas> c(TAVStdCanvas::Create());
         c->Reset(240, 320, 8);
         c->SetClip({10, 20, 100, 200});
         c->SetClipIn(k.in);
@@ -187,7 +187,7 @@ TEST(CanvasClip, SetClipInNarrowsNeverBelowOnePixel)
 
 TEST(CanvasClip, ClearFillsOnlyTheClipRectangle)
 {
-    Ref<TAVStdCanvas> c(BlankCanvas(30, 20));
+    TAVRef<TAVStdCanvas> c(BlankCanvas(30, 20));
     c->SetClip({3, 4, 10, 12});
     c->SetFillColorDrt(9);
     c->Clear();
@@ -216,7 +216,7 @@ TEST(CanvasPlot, PenSquares)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Ref<TAVStdCanvas> c(BlankCanvas(40, 30));
+        TAVRef<TAVStdCanvas> c(BlankCanvas(40, 30));
         c->SetClip(k.clip);
         c->SetPenSize(k.pen);
         EXPECT_EQ(c->Plot(k.x, k.y), 0);
@@ -226,7 +226,7 @@ TEST(CanvasPlot, PenSquares)
 
 TEST(CanvasPlot, PenSizeBelowOneIsIgnored)
 {
-    Ref<TAVStdCanvas> c(BlankCanvas(8, 8));
+    TAVRef<TAVStdCanvas> c(BlankCanvas(8, 8));
     c->SetPenSize(3);
     c->SetPenSize(0);
     c->SetPenSize(-4);
@@ -236,7 +236,7 @@ TEST(CanvasPlot, PenSizeBelowOneIsIgnored)
 TEST(CanvasPlot, PenColourIsWrittenInThePixelWidth)
 {
     for (int format : {8, 16, 32}) {
-        Ref<TAVStdCanvas> c(TAVStdCanvas::Create());
+        TAVRef<TAVStdCanvas> c(TAVStdCanvas::Create());
         c->Reset(4, 4, format);
         c->FillRect(0, 0, 3, 3, 0);
         c->SetPenColorDrt(0xA1B2C3D4);
@@ -278,7 +278,7 @@ TEST(CanvasLine, PatternsInBothDirections)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Ref<TAVStdCanvas> c(BlankCanvas(40, 30));
+        TAVRef<TAVStdCanvas> c(BlankCanvas(40, 30));
         c->SetLinePattern(k.pattern);
         EXPECT_EQ(c->Line(k.x1, k.y1, k.x2, k.y2), 0);
         EXPECT_EQ(Drawn(c.get()), k.expected);
@@ -303,7 +303,7 @@ TEST(CanvasLine, MatchesEveryPointModel)
         const TAVRect clip = clips[rng() % 3];
         SCOPED_TRACE(testing::Message() << "Line(" << x1 << "," << y1 << "," << x2 << "," << y2
                                         << ") pen " << pen << " pattern " << pattern);
-        Ref<TAVStdCanvas> c(BlankCanvas(40, 30));
+        TAVRef<TAVStdCanvas> c(BlankCanvas(40, 30));
         c->SetClip(clip);
         c->SetPenSize(pen);
         c->SetLinePattern(pattern);
@@ -325,7 +325,7 @@ TEST(CanvasLine, FarEndPointsAndHugePensStayInsideAndFinish)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.x1 << "," << k.y1 << " " << k.x2 << "," << k.y2);
-        Ref<TAVStdCanvas> c(BlankCanvas(16, 16));
+        TAVRef<TAVStdCanvas> c(BlankCanvas(16, 16));
         c->SetClip({2, 3, 12, 13});
         c->SetPenSize(k.pen);
         c->Line(k.x1, k.y1, k.x2, k.y2);
@@ -337,7 +337,7 @@ TEST(CanvasLine, FarEndPointsAndHugePensStayInsideAndFinish)
         }
     }
     // A huge pen anywhere near the clip covers all of it.
-    Ref<TAVStdCanvas> c(BlankCanvas(16, 16));
+    TAVRef<TAVStdCanvas> c(BlankCanvas(16, 16));
     c->SetPenSize(2147483647);
     c->Line(-2147483647 - 1, 5, 2147483647, 6);
     EXPECT_EQ(Drawn(c.get()).size(), 256u);
@@ -345,14 +345,14 @@ TEST(CanvasLine, FarEndPointsAndHugePensStayInsideAndFinish)
 
 TEST(CanvasLine, FastLineDrawsNothing)
 {
-    Ref<TAVStdCanvas> c(BlankCanvas(10, 10));
+    TAVRef<TAVStdCanvas> c(BlankCanvas(10, 10));
     EXPECT_EQ(c->FastLine(0, 0, 9, 9, 3), 0);
     EXPECT_TRUE(Drawn(c.get()).empty());
 }
 
 TEST(CanvasDraw, CanvasWithoutPixelsDrawsNothing)
 {
-    Ref<TAVStdCanvas> c(TAVStdCanvas::Create());
+    TAVRef<TAVStdCanvas> c(TAVStdCanvas::Create());
     EXPECT_EQ(c->Plot(0, 0), 0);
     EXPECT_EQ(c->Line(0, 0, 5, 5), 0);
     c->Clear();
@@ -360,7 +360,7 @@ TEST(CanvasDraw, CanvasWithoutPixelsDrawsNothing)
 
 TEST(CanvasSubImage, OnlyIdOneExistsAndIsMadeOnce)
 {
-    Ref<TAVStdCanvas> c(TAVStdCanvas::Create());
+    TAVRef<TAVStdCanvas> c(TAVStdCanvas::Create());
     c->Reset(208, 280, 8);
     EXPECT_EQ(c->GetSubImage(1), nullptr);
     EXPECT_EQ(c->CreateSubImage(2), nullptr);

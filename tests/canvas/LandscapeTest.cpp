@@ -35,8 +35,8 @@ TEST(CanvasLandscape, UprightAndWholeThroughTheTurnedArea)
         TAVGXScrDevice device;
         ASSERT_EQ(device.Setup(240, 320, 16), 0);
         TAVScrAreaDevice area(&device, 16, 25, 208, 280);
-        Ref<TAVStdCanvas> canvas(RandomCanvas(280, 208, 8, 31));
-        Ref<TAVPalette> pal(RandomPalette(5));
+        TAVRef<TAVStdCanvas> canvas(RandomCanvas(280, 208, 8, 31));
+        TAVRef<TAVPalette> pal(RandomPalette(5));
         // No palette entry is black, so every copied pixel differs from the cleared screen.
         for (int i = 0; i < 256; ++i) pal->colors[i] |= 0x808080;
         canvas->SetPal(pal.get());
@@ -85,7 +85,7 @@ TEST(CanvasLandscape, AreaOutsideTheScreenChoosesNoRoutine)
     TAVGXScrDevice device;
     ASSERT_EQ(device.Setup(240, 320, 16), 0);
     TAVScrAreaDevice area(&device, 40, 25, 208, 280);  // reaches past the right edge
-    Ref<TAVStdCanvas> canvas(TAVStdCanvas::Create());
+    TAVRef<TAVStdCanvas> canvas(TAVStdCanvas::Create());
     canvas->Reset(280, 208, 8);
     canvas->SetScrDevice(&area);
     EXPECT_EQ(canvas->copyMode, 0);

@@ -97,10 +97,10 @@ TEST(CanvasText, HorizontalLayout)
         {"clipped at the canvas edge", u"ABC", 70, 65, {{'A', 70, 65}, {'B', 76, 65}}},
         {"empty", u"", 5, 5, {}},
     };
-    Ref<TAVSimpleFont> font(BlockFont(kWide, false));
+    TAVRef<TAVSimpleFont> font(BlockFont(kWide, false));
     for (const LayoutCase& k : cases) {
         SCOPED_TRACE(k.name);
-        Ref<TAVStdCanvas> c(TextCanvas());
+        TAVRef<TAVStdCanvas> c(TextCanvas());
         c->SetFont(font.get());
         EXPECT_EQ(c->TextOut(k.x, k.y, k.text.c_str()), 0);
         ExpectGlyphs(c.get(), kWide, k.placed);
@@ -120,11 +120,11 @@ TEST(CanvasText, VerticalLayout)
         {"clipped at the top", u"CCCCCCCCCCCCCCCCC", 0, 20, {{'C', 0, 18}, {'C', 0, 14}, {'C', 0, 10},
                                                              {'C', 0, 6}, {'C', 0, 2}, {'C', 0, -2}}},
     };
-    Ref<TAVSimpleFont> font(BlockFont(kTall, true));
+    TAVRef<TAVSimpleFont> font(BlockFont(kTall, true));
     ASSERT_EQ(font->direction, TAVFONT_VERTICAL);
     for (const LayoutCase& k : cases) {
         SCOPED_TRACE(k.name);
-        Ref<TAVStdCanvas> c(TextCanvas());
+        TAVRef<TAVStdCanvas> c(TextCanvas());
         c->SetFont(font.get());
         EXPECT_EQ(c->TextOut(k.x, k.y, k.text.c_str()), 0);
         ExpectGlyphs(c.get(), kTall, k.placed);
@@ -157,11 +157,11 @@ TEST(CanvasText, Extent)
         {"vertical tab", true, u"\t", 10, 32},
         {"vertical missing glyph", true, u"z", 10, 8},
     };
-    Ref<TAVSimpleFont> wide(BlockFont(kWide, false));
-    Ref<TAVSimpleFont> tall(BlockFont(kTall, true));
+    TAVRef<TAVSimpleFont> wide(BlockFont(kWide, false));
+    TAVRef<TAVSimpleFont> tall(BlockFont(kTall, true));
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Ref<TAVStdCanvas> c(TextCanvas());
+        TAVRef<TAVStdCanvas> c(TextCanvas());
         c->SetFont(k.vertical ? tall.get() : wide.get());
         TAVPoint size{-1, -1};
         EXPECT_EQ(c->GetTextExtent(k.text.c_str(), &size), 0);
@@ -175,8 +175,8 @@ TEST(CanvasText, Extent)
 // glyph is the only blank row counted).
 TEST(CanvasText, VerticalExtentBoundsTheDrawing)
 {
-    Ref<TAVSimpleFont> tall(BlockFont(kTall, true));
-    Ref<TAVStdCanvas> c(TextCanvas());
+    TAVRef<TAVSimpleFont> tall(BlockFont(kTall, true));
+    TAVRef<TAVStdCanvas> c(TextCanvas());
     c->SetFont(tall.get());
     const std::u16string text = u"ABCA";
     TAVPoint size;
@@ -195,7 +195,7 @@ TEST(CanvasText, VerticalExtentBoundsTheDrawing)
 
 TEST(CanvasText, NoFont)
 {
-    Ref<TAVStdCanvas> c(TextCanvas());
+    TAVRef<TAVStdCanvas> c(TextCanvas());
     TAVPoint size{7, 7};
     EXPECT_EQ(c->TextOut(0, 0, u"AB"), -1);
     EXPECT_EQ(c->GetTextExtent(u"AB", &size), -1);
@@ -206,19 +206,19 @@ TEST(CanvasText, NoFont)
 TEST(CanvasText, RunLengthGlyphsKeepTheirTransparency)
 {
     // One glyph 'A', 4 x 3, with index 0 (transparent) in its middle column.
-    Ref<TAVRowImage> raw(TAVRowImage::Create());
+    TAVRef<TAVRowImage> raw(TAVRowImage::Create());
     raw->Reset(4, 3, 8);
     raw->FillRect(0, 0, 3, 2, 9);
     raw->FillRect(1, 0, 1, 2, 0);
-    Ref<TAVRLEImage> rle(TAVRLEImage::Create());
+    TAVRef<TAVRLEImage> rle(TAVRLEImage::Create());
     rle->AssignFrom(raw.get(), 8, 0x000000);
     TAVTArray<TAVFTSMChar> glyphs;
     glyphs.SetSize(1);
     glyphs[0] = TAVFTSMChar{0, 0, 4, 3};
-    Ref<TAVSimpleFont> font(TAVSimpleFont::Create());
+    TAVRef<TAVSimpleFont> font(TAVSimpleFont::Create());
     font->SetFontInfo('A', 1, rle.get(), glyphs);
 
-    Ref<TAVStdCanvas> c(TextCanvas());
+    TAVRef<TAVStdCanvas> c(TextCanvas());
     c->FillRect(0, 0, 79, 69, 5);
     c->SetFont(font.get());
     c->TextOut(10, 10, u"A");
@@ -228,8 +228,8 @@ TEST(CanvasText, RunLengthGlyphsKeepTheirTransparency)
 
 TEST(CanvasText, FarAwayTextDrawsNothing)
 {
-    Ref<TAVSimpleFont> wide(BlockFont(kWide, false));
-    Ref<TAVStdCanvas> c(TextCanvas());
+    TAVRef<TAVSimpleFont> wide(BlockFont(kWide, false));
+    TAVRef<TAVStdCanvas> c(TextCanvas());
     c->SetFont(wide.get());
     c->SetTextPad({2147483647, 2147483647});
     EXPECT_EQ(c->TextOut(2147483640, -2147483647 - 1, u"AB\n\tC"), 0);

@@ -6,6 +6,7 @@
 #include "TAVImgManager.h"
 #include "TAVPalette.h"
 #include "TAVRLEImage.h"
+#include "TAVRef.h"
 #include "TAVSHACode.h"
 #include "TAVStream.h"
 #include "platform/Utf.h"
@@ -27,29 +28,20 @@ uint8_t Widen6(unsigned v)
     return uint8_t(v << 2 | v >> 4);
 }
 
-template <typename T>
-struct Releaser {
-    T* object;
-    ~Releaser()
-    {
-        if (object) object->Release();
-    }
-};
-
 bool Decode(TAVImage* image, DecodedSprite& out)
 {
     if (!image || image->subType != TAVRLEImage::SUBTYPE_RLE || image->format != 8) return false;
     auto* rle = static_cast<TAVRLEImage*>(image);
-    Releaser<TAVRowImage> target{TAVRowImage::Create()};
-    if (target.object->Reset(rle->width, rle->height, 8) != 0) return false;
+    TAVRef<TAVRowImage> target{TAVRowImage::Create()};
+    if (target->Reset(rle->width, rle->height, 8) != 0) return false;
     out.width = rle->width;
     out.height = rle->height;
     out.opaque.assign(size_t(out.width) * out.height, 0);
     out.index.assign(out.opaque.size(), 0);
-    if (!rle->DecodeTo(target.object, out.opaque)) return false;
+    if (!rle->DecodeTo(target.get(), out.opaque)) return false;
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x)
-            out.index[size_t(y) * out.width + x] = *static_cast<uint8_t*>(target.object->LockData(x, y));
+            out.index[size_t(y) * out.width + x] = *static_cast<uint8_t*>(target->LockData(x, y));
     return true;
 }
 
@@ -62,21 +54,21 @@ int DecodedSprite::OpaqueCount() const
 
 bool DemoDevice::Load(std::string& error)
 {
-    Releaser<TAVPalette> palette{TAVPalette::Create()};
+    TAVRef<TAVPalette> palette{TAVPalette::Create()};
     std::u16string palettePath = tavplat::FromUtf8(Root() + SYSTEM_PACKAGE + "@STD.PAL");
-    if (palette.object->ImportPAL(TAVString(palettePath.c_str())) != 0 || palette.object->numColors != 256) {
+    if (palette->ImportPAL(TAVString(palettePath.c_str())) != 0 || palette->numColors != 256) {
         error = "cannot read STD.PAL from the system package";
         return false;
     }
     uint16_t words[256];
-    palette.object->MakeWordPalette(words, 16);
+    palette->MakeWordPalette(words, 16);
     for (int i = 0; i < 256; ++i)
         screen_[i] = {Widen5(words[i] >> 11), Widen6((words[i] >> 5) & 0x3F), Widen5(words[i] & 0x1F)};
 
-    Releaser<TAVImgManager> set{TAVImgManager::Create()};
+    TAVRef<TAVImgManager> set{TAVImgManager::Create()};
     std::u16string setPath = tavplat::FromUtf8(Root() + GAME_PACKAGE + "@Sprites.RPK");
     TAVStream* s = TAVStream::CreateStream(setPath.c_str(), TAVStream::MODE_READ);
-    int loaded = s ? set.object->LoadDataFromStream(s) : -1;
+    int loaded = s ? set->LoadDataFromStream(s) : -1;
     if (s) s->Close();
     if (loaded < 0) {
         error = "cannot read Sprites.RPK from the game's package";
@@ -84,7 +76,7 @@ bool DemoDevice::Load(std::string& error)
     }
     for (const char* name : SPRITE_NAMES) {
         std::u16string wide = tavplat::FromUtf8(name);
-        auto* image = static_cast<TAVImage*>(set.object->GetItemByIdNamei(TAVSHACode::SHA(wide.c_str(), int32_t(wide.size()))));
+        auto* image = static_cast<TAVImage*>(set->GetItemByIdNamei(TAVSHACode::SHA(wide.c_str(), int32_t(wide.size()))));
         if (!Decode(image, sprites_[name])) {
             error = std::string("sprite ") + name + " is missing or not an 8-bit RLE image";
             return false;

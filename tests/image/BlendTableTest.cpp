@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cmath>
 
 #include "ImageTestSupport.h"
 #include "NearestColor.h"
 #include "TAVBlendTable8.h"
+#include "TAVByteStream.h"
 #include "TAVPalette.h"
 #include "TestSupport.h"
-#include "VectorStream.h"
 
 using imgtest::MakePalette;
 using imgtest::RandomColors;
-using imgtest::Ref;
-using tavtest::VectorStream;
 
 namespace {
 
@@ -49,7 +48,7 @@ std::vector<std::vector<uint32_t>> TestPalettes()
 
 TEST(BlendTable, CreateIsEmpty)
 {
-    Ref<TAVBlendTable8> t(TAVBlendTable8::Create());
+    TAVRef<TAVBlendTable8> t(TAVBlendTable8::Create());
     EXPECT_EQ(t->table, nullptr);
     EXPECT_EQ(t->numRows, 0);
     ASSERT_EQ(t->SetTableSize(3), 0);
@@ -62,8 +61,8 @@ TEST(BlendTable, CreateIsEmpty)
 TEST(BlendTable, LightTableFollowsTheNearestColourRuleExactly)
 {
     for (const auto& colors : TestPalettes()) {
-        Ref<TAVPalette> pal(MakePalette(colors));
-        Ref<TAVBlendTable8> t(TAVBlendTable8::Create());
+        TAVRef<TAVPalette> pal(MakePalette(colors));
+        TAVRef<TAVBlendTable8> t(TAVBlendTable8::Create());
         t->BuildLightPal(pal.get());
         ASSERT_EQ(t->numRows, 256);
         int mismatches = 0;
@@ -83,9 +82,9 @@ TEST(BlendTable, BlendTableFollowsTheNearestColourRuleExactly)
 {
     const float weights[][2] = {{0.5f, 0.5f}, {0.25f, 0.8f}, {0.0f, 1.0f}, {1.3f, -0.2f}};
     for (const auto& colors : TestPalettes()) {
-        Ref<TAVPalette> pal(MakePalette(colors));
+        TAVRef<TAVPalette> pal(MakePalette(colors));
         for (const auto& w : weights) {
-            Ref<TAVBlendTable8> t(TAVBlendTable8::Create());
+            TAVRef<TAVBlendTable8> t(TAVBlendTable8::Create());
             t->BuildAphaTable(pal.get(), w[0], w[1]);
             ASSERT_EQ(t->numRows, 256);
             int mismatches = 0;
@@ -107,8 +106,8 @@ TEST(BlendTable, BlendTableFollowsTheNearestColourRuleExactly)
 TEST(BlendTable, SourceOnlyBlendGivesTheLowestEqualIndex)
 {
     std::vector<uint32_t> colors = RandomColors(7, 100);
-    Ref<TAVPalette> pal(MakePalette(colors));
-    Ref<TAVBlendTable8> t(TAVBlendTable8::Create());
+    TAVRef<TAVPalette> pal(MakePalette(colors));
+    TAVRef<TAVBlendTable8> t(TAVBlendTable8::Create());
     t->BuildAphaTable(pal.get(), 0.0f, 1.0f);
     for (int s = 0; s < 256; ++s) {
         int lowest = 0;
@@ -119,8 +118,8 @@ TEST(BlendTable, SourceOnlyBlendGivesTheLowestEqualIndex)
 
 TEST(BlendTable, ShortPalettesCountMissingEntriesAsBlack)
 {
-    Ref<TAVPalette> pal(MakePalette({0xFFFFFF, 0x000000, 0x808080}));
-    Ref<TAVBlendTable8> t(TAVBlendTable8::Create());
+    TAVRef<TAVPalette> pal(MakePalette({0xFFFFFF, 0x000000, 0x808080}));
+    TAVRef<TAVBlendTable8> t(TAVBlendTable8::Create());
     t->BuildLightPal(pal.get());
     ASSERT_EQ(t->numRows, 256);
     EXPECT_EQ(t->GetEntry(0)[255], 0);  // (254, 254, 254)
@@ -132,14 +131,14 @@ TEST(BlendTable, ShortPalettesCountMissingEntriesAsBlack)
 
 TEST(BlendTable, SerialisedRoundTrip)
 {
-    Ref<TAVPalette> pal(MakePalette(RandomColors(11)));
-    Ref<TAVBlendTable8> t(TAVBlendTable8::Create());
+    TAVRef<TAVPalette> pal(MakePalette(RandomColors(11)));
+    TAVRef<TAVBlendTable8> t(TAVBlendTable8::Create());
     t->BuildAphaTable(pal.get(), 0.5f, 0.5f);
     tavtest::TempDir dir;
     TAVString path(dir.U16("Gray.Tab").c_str());
     ASSERT_EQ(t->SaveToFile(path), 0);
 
-    Ref<TAVBlendTable8> back(TAVBlendTable8::Create());
+    TAVRef<TAVBlendTable8> back(TAVBlendTable8::Create());
     ASSERT_EQ(back->LoadFromFile(path), 0);
     ASSERT_EQ(back->numRows, 256);
     EXPECT_EQ(std::memcmp(back->table, t->table, 65536), 0);
@@ -147,12 +146,12 @@ TEST(BlendTable, SerialisedRoundTrip)
 
 TEST(BlendTable, CorruptSerialisedTablesFailAndLeaveItEmpty)
 {
-    Ref<TAVPalette> pal(MakePalette(RandomColors(12)));
-    Ref<TAVBlendTable8> t(TAVBlendTable8::Create());
+    TAVRef<TAVPalette> pal(MakePalette(RandomColors(12)));
+    TAVRef<TAVBlendTable8> t(TAVBlendTable8::Create());
     t->BuildLightPal(pal.get());
-    auto good = VectorStream::Make();
+    auto good = TAVOpenByteStream();
     t->SaveDataToStream(good.get());
-    const std::vector<unsigned char> bytes = good->bytes;
+    const std::vector<unsigned char> bytes = good->Bytes();
 
     auto withRows = [&](int32_t rows) {
         std::vector<unsigned char> b = bytes;
@@ -175,8 +174,8 @@ TEST(BlendTable, CorruptSerialisedTablesFailAndLeaveItEmpty)
         {"damaged coded data", flipped},
     };
     for (const Case& c : cases) {
-        auto s = VectorStream::Make(c.bytes);
-        Ref<TAVBlendTable8> back(TAVBlendTable8::Create());
+        auto s = TAVOpenByteStream(c.bytes);
+        TAVRef<TAVBlendTable8> back(TAVBlendTable8::Create());
         back->SetTableSize(1);
         int r = back->LoadDataFromStream(s.get());
         // A flipped byte inside LZ data may still decode to 65536 bytes: then it must
@@ -197,7 +196,7 @@ TEST(BlendTable, ImportPalReadsTheTableAfterThePalette)
     std::string file(1024, 'p');
     for (int i = 0; i < 65536; ++i) file.push_back(char(i * 7 / 256 + i));
     dir.Write("blend.pal", file);
-    Ref<TAVBlendTable8> t(TAVBlendTable8::Create());
+    TAVRef<TAVBlendTable8> t(TAVBlendTable8::Create());
     ASSERT_EQ(t->ImportPAL(TAVString(dir.U16("blend.pal").c_str())), 0);
     ASSERT_EQ(t->numRows, 256);
     EXPECT_EQ(std::memcmp(t->table, file.data() + 1024, 65536), 0);
@@ -211,7 +210,7 @@ TEST(BlendTable, ImportPalReadsTheTableAfterThePalette)
 TEST(BlendTable, ImportOfAMissingFileLeavesTheTableUnchanged)
 {
     tavtest::TempDir dir;
-    Ref<TAVBlendTable8> t(TAVBlendTable8::Create());
+    TAVRef<TAVBlendTable8> t(TAVBlendTable8::Create());
     t->SetTableSize(1);
     t->table[5] = 42;
     EXPECT_LT(t->ImportPAL(TAVString(dir.U16("missing.pal").c_str())), 0);

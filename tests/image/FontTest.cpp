@@ -6,9 +6,7 @@
 #include "TAVFont.h"
 
 using rletest::MakeRaw;
-using rletest::Ref;
 using rletest::RunWords;
-using tavtest::VectorStream;
 
 namespace {
 
@@ -27,9 +25,9 @@ void FillRecords(TAVTArray<TAVFTSMChar>& records, int n)
 // A font of codes 32..126 over an RLE glyph image.
 TAVSimpleFont* MakeAsciiFont()
 {
-    Ref<TAVRowImage> sheet(MakeRaw(8, 2, 8, {0, 1, 2, 0, 3, 0, 0, 4,  //
+    TAVRef<TAVRowImage> sheet(MakeRaw(8, 2, 8, {0, 1, 2, 0, 3, 0, 0, 4,  //
                                              5, 5, 0, 6, 0, 7, 7, 7}));
-    Ref<TAVRLEImage> glyphs(TAVRLEImage::Create());
+    TAVRef<TAVRLEImage> glyphs(TAVRLEImage::Create());
     glyphs->AssignFrom(sheet.get(), 8, 0);
     TAVTArray<TAVFTSMChar> records;
     FillRecords(records, 95);
@@ -42,7 +40,7 @@ TAVSimpleFont* MakeAsciiFont()
 
 TEST(SimpleFont, AnswersCodesInItsRangeOnly)
 {
-    Ref<TAVSimpleFont> font(MakeAsciiFont());
+    TAVRef<TAVSimpleFont> font(MakeAsciiFont());
     TAVFTCharactor chr{};
     EXPECT_EQ(font->GetChrInfo(32, &chr), 0);
     EXPECT_EQ(chr.image, font->glyphImage);
@@ -64,13 +62,13 @@ TEST(SimpleFont, AnswersCodesInItsRangeOnly)
 TEST(SimpleFont, CellIsTheLargestWidthAndHeightOfAnyGlyphs)
 {
     // No single glyph is both 9 wide and 12 high.
-    Ref<TAVRowImage> sheet(Blank(20, 12));
+    TAVRef<TAVRowImage> sheet(Blank(20, 12));
     TAVTArray<TAVFTSMChar> records;
     records.SetSize(3);
     records[0] = {0, 0, 9, 4};
     records[1] = {9, 0, 3, 12};
     records[2] = {12, 0, 5, 5};
-    Ref<TAVSimpleFont> font(TAVSimpleFont::Create());
+    TAVRef<TAVSimpleFont> font(TAVSimpleFont::Create());
     EXPECT_EQ(font->SetFontInfo(65, 3, sheet.get(), records), 0);
     TAVFTCharactor cell{sheet.get(), 1, 1, 1, 1};
     EXPECT_EQ(font->GetChrInfo(TAVFont::CELL_CODE, &cell), 0);
@@ -88,10 +86,10 @@ TEST(SimpleFont, DirectionFollowsTheGlyphImagesShape)
     } cases[] = {{100, 100, TAVFONT_HORIZONTAL}, {10, 500, TAVFONT_VERTICAL}, {500, 10, TAVFONT_HORIZONTAL}};
     for (auto c : cases) {
         SCOPED_TRACE(c.h);
-        Ref<TAVRowImage> sheet(Blank(c.w, c.h));
+        TAVRef<TAVRowImage> sheet(Blank(c.w, c.h));
         TAVTArray<TAVFTSMChar> records;
         FillRecords(records, 1);
-        Ref<TAVSimpleFont> font(TAVSimpleFont::Create());
+        TAVRef<TAVSimpleFont> font(TAVSimpleFont::Create());
         font->SetFontInfo(0, 1, sheet.get(), records);
         TAVFontInfo info{7, 7, 7};
         EXPECT_EQ(font->GetFontInfo(&info), 0);
@@ -103,11 +101,11 @@ TEST(SimpleFont, DirectionFollowsTheGlyphImagesShape)
 
 TEST(SimpleFont, SetFontInfoHoldsOneReferenceToItsImage)
 {
-    Ref<TAVRowImage> first(Blank(4, 4));
-    Ref<TAVRowImage> second(Blank(4, 4));
+    TAVRef<TAVRowImage> first(Blank(4, 4));
+    TAVRef<TAVRowImage> second(Blank(4, 4));
     TAVTArray<TAVFTSMChar> records;
     FillRecords(records, 4);
-    Ref<TAVSimpleFont> font(TAVSimpleFont::Create());
+    TAVRef<TAVSimpleFont> font(TAVSimpleFont::Create());
 
     font->SetFontInfo(0, 4, first.get(), records);
     EXPECT_EQ(first->refCount, 2);
@@ -132,10 +130,10 @@ TEST(SimpleFont, SetFontInfoHoldsOneReferenceToItsImage)
 
 TEST(SimpleFont, CountLargerThanTheRecordsIsCutToTheRecords)
 {
-    Ref<TAVRowImage> sheet(Blank(4, 4));
+    TAVRef<TAVRowImage> sheet(Blank(4, 4));
     TAVTArray<TAVFTSMChar> records;
     FillRecords(records, 3);
-    Ref<TAVSimpleFont> font(TAVSimpleFont::Create());
+    TAVRef<TAVSimpleFont> font(TAVSimpleFont::Create());
     font->SetFontInfo(100, 50, sheet.get(), records);
     EXPECT_EQ(font->numChars, 3);
     TAVFTCharactor chr{};
@@ -145,33 +143,33 @@ TEST(SimpleFont, CountLargerThanTheRecordsIsCutToTheRecords)
 
 TEST(SimpleFont, FontWithoutImageAnswersNothing)
 {
-    Ref<TAVSimpleFont> font(TAVSimpleFont::Create());
+    TAVRef<TAVSimpleFont> font(TAVSimpleFont::Create());
     TAVFTCharactor chr{};
     EXPECT_EQ(font->GetChrInfo(0, &chr), -1);
     EXPECT_EQ(font->GetChrInfo(TAVFont::CELL_CODE, &chr), -1);
-    auto s = VectorStream::Make();
+    auto s = TAVOpenByteStream();
     EXPECT_EQ(font->SaveDataToStream(s.get()), -1);
-    EXPECT_TRUE(s->bytes.empty());
+    EXPECT_TRUE(s->Bytes().empty());
 }
 
 TEST(SimpleFont, SavedFontLoadsBackWithRecordsCellAndImage)
 {
     for (bool rle : {true, false}) {
         SCOPED_TRACE(rle);
-        Ref<TAVSimpleFont> font(MakeAsciiFont());
+        TAVRef<TAVSimpleFont> font(MakeAsciiFont());
         if (!rle) {
-            Ref<TAVRowImage> sheet(Blank(6, 40));
+            TAVRef<TAVRowImage> sheet(Blank(6, 40));
             TAVTArray<TAVFTSMChar> records;
             FillRecords(records, 95);
             font->SetFontInfo(32, 95, sheet.get(), records);
         }
-        auto s = VectorStream::Make();
+        auto s = TAVOpenByteStream();
         EXPECT_EQ(font->SaveDataToStream(s.get()), 0);
 
-        s->pos = 0;
-        Ref<TAVSimpleFont> back(TAVSimpleFont::Create());
+        s->Rewind();
+        TAVRef<TAVSimpleFont> back(TAVSimpleFont::Create());
         EXPECT_EQ(back->LoadDataFromStream(s.get()), 0);
-        EXPECT_EQ(s->pos, s->bytes.size());
+        EXPECT_EQ(size_t(s->Tell()), s->Bytes().size());
         EXPECT_EQ(back->firstChar, 32);
         EXPECT_EQ(back->numChars, 95);
         EXPECT_EQ(back->maxWidth, font->maxWidth);
@@ -193,13 +191,13 @@ TEST(SimpleFont, SavedFontLoadsBackWithRecordsCellAndImage)
 
 TEST(SimpleFont, CellSizeIsTakenFromTheFile)
 {
-    Ref<TAVSimpleFont> font(MakeAsciiFont());
-    auto s = VectorStream::Make();
+    TAVRef<TAVSimpleFont> font(MakeAsciiFont());
+    auto s = TAVOpenByteStream();
     font->SaveDataToStream(s.get());
     const int32_t cell[2] = {40, 50};
-    std::memcpy(s->bytes.data() + 8, cell, 8);
-    s->pos = 0;
-    Ref<TAVSimpleFont> back(TAVSimpleFont::Create());
+    std::memcpy(s->Bytes().data() + 8, cell, 8);
+    s->Rewind();
+    TAVRef<TAVSimpleFont> back(TAVSimpleFont::Create());
     EXPECT_EQ(back->LoadDataFromStream(s.get()), 0);
     TAVFTCharactor chr{};
     back->GetChrInfo(TAVFont::CELL_CODE, &chr);
@@ -209,10 +207,10 @@ TEST(SimpleFont, CellSizeIsTakenFromTheFile)
 
 TEST(SimpleFont, FailedLoadsLeaveAFontThatAnswersNothing)
 {
-    Ref<TAVSimpleFont> font(MakeAsciiFont());
-    auto saved = VectorStream::Make();
+    TAVRef<TAVSimpleFont> font(MakeAsciiFont());
+    auto saved = TAVOpenByteStream();
     font->SaveDataToStream(saved.get());
-    const auto good = saved->bytes;
+    const auto good = saved->Bytes();
     const size_t typeAt = 16 + 95 * 16;
 
     auto replaced = [&](size_t offset, int32_t value) {
@@ -233,8 +231,8 @@ TEST(SimpleFont, FailedLoadsLeaveAFontThatAnswersNothing)
     for (auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         // A font that was loaded before must come out empty.
-        Ref<TAVSimpleFont> back(MakeAsciiFont());
-        auto s = VectorStream::Make(bytes);
+        TAVRef<TAVSimpleFont> back(MakeAsciiFont());
+        auto s = TAVOpenByteStream(bytes);
         EXPECT_EQ(back->LoadDataFromStream(s.get()), -1);
         EXPECT_EQ(back->glyphImage, nullptr);
         EXPECT_EQ(back->numChars, 0);

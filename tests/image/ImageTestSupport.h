@@ -5,13 +5,12 @@
 #include <random>
 #include <vector>
 
-#include "EngineRef.h"
 #include "TAVImage.h"
 #include "TAVPalette.h"
+#include "TAVRef.h"
 
 namespace imgtest {
 
-using tavtest::Ref;
 
 // A palette holding exactly `colors`.
 inline TAVPalette* MakePalette(const std::vector<uint32_t>& colors)

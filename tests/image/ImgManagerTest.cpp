@@ -7,9 +7,7 @@
 
 using rletest::MakeRaw;
 using rletest::Pixels;
-using rletest::Ref;
 using rletest::RunWords;
-using tavtest::VectorStream;
 
 namespace {
 
@@ -17,9 +15,9 @@ namespace {
 TAVImgManager* MakeSet()
 {
     TAVImgManager* set = TAVImgManager::Create();
-    Ref<TAVRowImage> raw(MakeRaw(3, 2, 16, {1, 2, 3, 4, 5, 0xFFFF}));
-    Ref<TAVRowImage> sprite(MakeRaw(4, 2, 8, {0, 1, 2, 0, 3, 0, 0, 4}));
-    Ref<TAVRLEImage> rle(TAVRLEImage::Create());
+    TAVRef<TAVRowImage> raw(MakeRaw(3, 2, 16, {1, 2, 3, 4, 5, 0xFFFF}));
+    TAVRef<TAVRowImage> sprite(MakeRaw(4, 2, 8, {0, 1, 2, 0, 3, 0, 0, 4}));
+    TAVRef<TAVRLEImage> rle(TAVRLEImage::Create());
     rle->AssignFrom(sprite.get(), 8, 0);
     set->AddItem(0x1111u, raw.get());
     set->AddItem(0x2222u, rle.get());
@@ -28,9 +26,9 @@ TAVImgManager* MakeSet()
 
 std::vector<unsigned char> Saved(TAVImgManager* set)
 {
-    auto s = VectorStream::Make();
+    auto s = TAVOpenByteStream();
     EXPECT_EQ(set->SaveDataToStream(s.get()), 0);
-    return s->bytes;
+    return s->Bytes();
 }
 
 int32_t WordAt(const std::vector<unsigned char>& bytes, size_t offset)
@@ -44,16 +42,16 @@ int32_t WordAt(const std::vector<unsigned char>& bytes, size_t offset)
 
 TEST(ImgManager, SetRoundTripsItemsTypesAndIdentifiers)
 {
-    Ref<TAVImgManager> set(MakeSet());
+    TAVRef<TAVImgManager> set(MakeSet());
     const auto bytes = Saved(set.get());
     EXPECT_EQ(WordAt(bytes, 0), 2);       // count
     EXPECT_EQ(WordAt(bytes, 4), 1);       // first item: raw image
     EXPECT_EQ(WordAt(bytes, 8), 0x1111);  // and its identifier
 
-    Ref<TAVImgManager> back(TAVImgManager::Create());
-    auto s = VectorStream::Make(bytes);
+    TAVRef<TAVImgManager> back(TAVImgManager::Create());
+    auto s = TAVOpenByteStream(bytes);
     EXPECT_EQ(back->LoadDataFromStream(s.get()), 0);
-    EXPECT_EQ(s->pos, bytes.size());
+    EXPECT_EQ(size_t(s->Tell()), bytes.size());
 
     auto* raw = static_cast<TAVRowImage*>(back->GetItemByIdNamei(0x1111));
     ASSERT_NE(raw, nullptr);
@@ -72,20 +70,20 @@ TEST(ImgManager, SetRoundTripsItemsTypesAndIdentifiers)
 
 TEST(ImgManager, LoadReturnsTheIndexOfTheFirstItemAdded)
 {
-    Ref<TAVImgManager> set(MakeSet());
+    TAVRef<TAVImgManager> set(MakeSet());
     const auto bytes = Saved(set.get());
 
     // Into a manager that already holds one other image, in slot 0.
-    Ref<TAVImgManager> target(TAVImgManager::Create());
-    Ref<TAVRowImage> other(MakeRaw(1, 1, 8, {7}));
+    TAVRef<TAVImgManager> target(TAVImgManager::Create());
+    TAVRef<TAVRowImage> other(MakeRaw(1, 1, 8, {7}));
     target->AddItem(0x9999u, other.get());
-    auto s = VectorStream::Make(bytes);
+    auto s = TAVOpenByteStream(bytes);
     EXPECT_EQ(target->LoadDataFromStream(s.get()), 1);
     EXPECT_EQ(target->GetItemByIndexi(2), target->GetItemByIdNamei(0x2222));
 
     // Loading the same set again: identifiers already present keep their items.
     TAVIoObject* kept = target->GetItemByIdNamei(0x1111);
-    s->pos = 0;
+    s->Rewind();
     EXPECT_EQ(target->LoadDataFromStream(s.get()), 1);
     EXPECT_EQ(target->GetItemByIdNamei(0x1111), kept);
     EXPECT_EQ(target->slotCount, 3);
@@ -93,7 +91,7 @@ TEST(ImgManager, LoadReturnsTheIndexOfTheFirstItemAdded)
 
 TEST(ImgManager, SavingSkipsFreeSlots)
 {
-    Ref<TAVImgManager> set(MakeSet());
+    TAVRef<TAVImgManager> set(MakeSet());
     set->ReleaseItem(0);
     const auto bytes = Saved(set.get());
     EXPECT_EQ(WordAt(bytes, 0), 1);
@@ -105,14 +103,14 @@ TEST(ImgManager, SavingSkipsFreeSlots)
 // before, so no half-loaded or missing item is ever handed out.
 TEST(ImgManager, FailedLoadsLeaveTheManagerAsItWas)
 {
-    Ref<TAVImgManager> set(MakeSet());
+    TAVRef<TAVImgManager> set(MakeSet());
     const auto good = Saved(set.get());
     // Offset of the second item's type word: after count, the raw item's type, id and data.
-    auto probe = VectorStream::Make(good);
-    probe->pos = 12;
-    Ref<TAVRowImage> scratch(TAVRowImage::Create());
+    auto probe = TAVOpenByteStream(good);
+    probe->Seek(12, TAVStream::SEEK_FROM_START);
+    TAVRef<TAVRowImage> scratch(TAVRowImage::Create());
     scratch->LoadDataFromStream(probe.get());
-    const size_t secondType = probe->pos;
+    const size_t secondType = size_t(probe->Tell());
 
     auto replaced = [&](size_t offset, int32_t value) {
         auto v = good;
@@ -138,10 +136,10 @@ TEST(ImgManager, FailedLoadsLeaveTheManagerAsItWas)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Ref<TAVImgManager> target(TAVImgManager::Create());
-        Ref<TAVRowImage> other(MakeRaw(1, 1, 8, {7}));
+        TAVRef<TAVImgManager> target(TAVImgManager::Create());
+        TAVRef<TAVRowImage> other(MakeRaw(1, 1, 8, {7}));
         target->AddItem(0x9999u, other.get());
-        auto s = VectorStream::Make(c.bytes);
+        auto s = TAVOpenByteStream(c.bytes);
         EXPECT_EQ(target->LoadDataFromStream(s.get()), -1);
         EXPECT_EQ(target->GetItemByIdNamei(0x9999), other.get());
         EXPECT_EQ(target->GetItemByIdNamei(0x1111), nullptr);

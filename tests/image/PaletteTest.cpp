@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ImageTestSupport.h"
+#include "TAVByteStream.h"
 #include "TAVPalette.h"
 #include "TestSupport.h"
-#include "VectorStream.h"
 
 using imgtest::MakePalette;
-using imgtest::Ref;
-using tavtest::VectorStream;
 
 TEST(Palette, CreateHas256Entries)
 {
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     EXPECT_EQ(pal->numColors, 256);
     EXPECT_NE(pal->colors, nullptr);
     EXPECT_EQ(pal->classId, 0u);
@@ -24,7 +24,7 @@ TEST(Palette, NearestIndexTiesGoToTheLowestIndex)
     colors[3] = 0x123456;
     colors[7] = 0x123456;
     colors[5] = 0x123457;
-    Ref<TAVPalette> pal(MakePalette(colors));
+    TAVRef<TAVPalette> pal(MakePalette(colors));
     EXPECT_EQ(pal->GetNearestIndex(0x123456), 3);
     // Bits 24-31 take no part in the distance.
     EXPECT_EQ(pal->GetNearestIndex(0xFF123456), 3);
@@ -34,15 +34,15 @@ TEST(Palette, NearestIndexTiesGoToTheLowestIndex)
 
 TEST(Palette, NearestIndexOfTinyPalettesIsZero)
 {
-    Ref<TAVPalette> one(MakePalette({0x808080}));
+    TAVRef<TAVPalette> one(MakePalette({0x808080}));
     EXPECT_EQ(one->GetNearestIndex(0xFFFFFF), 0);
-    Ref<TAVPalette> none(MakePalette({}));
+    TAVRef<TAVPalette> none(MakePalette({}));
     EXPECT_EQ(none->GetNearestIndex(0xFFFFFF), 0);
 }
 
 TEST(Palette, WordPalettes)
 {
-    Ref<TAVPalette> pal(MakePalette({0xFFFFFF, 0x000000, 0x12345678, 0xF8FCF8}));
+    TAVRef<TAVPalette> pal(MakePalette({0xFFFFFF, 0x000000, 0x12345678, 0xF8FCF8}));
     struct Case {
         int format;
         std::vector<uint16_t> words;
@@ -69,8 +69,8 @@ TEST(Palette, WordPalettes)
 
 TEST(Palette, FadeTowardsBlackAndWhite)
 {
-    Ref<TAVPalette> src(MakePalette({0xFF102030, 0x00FFFFFF, 0x00000000}));
-    Ref<TAVPalette> out(TAVPalette::Create());
+    TAVRef<TAVPalette> src(MakePalette({0xFF102030, 0x00FFFFFF, 0x00000000}));
+    TAVRef<TAVPalette> out(TAVPalette::Create());
 
     out->FadeFromPalette(src.get(), 256, 1);
     EXPECT_EQ(std::vector<uint32_t>(out->colors, out->colors + 3),
@@ -93,7 +93,7 @@ TEST(Palette, FadeTowardsBlackAndWhite)
 
 TEST(Palette, FadeOfItselfWorksInPlace)
 {
-    Ref<TAVPalette> pal(MakePalette({0x804020, 0x102030}));
+    TAVRef<TAVPalette> pal(MakePalette({0x804020, 0x102030}));
     pal->FadeFromPalette(pal.get(), 128, 1);
     EXPECT_EQ(pal->colors[0], 0x402010u);
     EXPECT_EQ(pal->colors[1], 0x081018u);
@@ -101,9 +101,9 @@ TEST(Palette, FadeOfItselfWorksInPlace)
 
 TEST(Palette, CrossFadeClampsItsStep)
 {
-    Ref<TAVPalette> from(MakePalette({0xFF000000, 0x00FF8000}));
-    Ref<TAVPalette> to(MakePalette({0x00FFFFFF, 0x000080FF}));
-    Ref<TAVPalette> out(TAVPalette::Create());
+    TAVRef<TAVPalette> from(MakePalette({0xFF000000, 0x00FF8000}));
+    TAVRef<TAVPalette> to(MakePalette({0x00FFFFFF, 0x000080FF}));
+    TAVRef<TAVPalette> out(TAVPalette::Create());
     out->FadeFromPalette(from.get(), to.get(), 300);
     EXPECT_EQ(out->colors[0], 0xFFFFFFu);
     EXPECT_EQ(out->colors[1], 0x0080FFu);
@@ -119,9 +119,9 @@ TEST(Palette, CrossFadeClampsItsStep)
 
 TEST(Palette, CrossFadeOfDifferentSizesChangesNothing)
 {
-    Ref<TAVPalette> from(MakePalette({1, 2, 3}));
-    Ref<TAVPalette> to(MakePalette({4, 5}));
-    Ref<TAVPalette> out(MakePalette({7}));
+    TAVRef<TAVPalette> from(MakePalette({1, 2, 3}));
+    TAVRef<TAVPalette> to(MakePalette({4, 5}));
+    TAVRef<TAVPalette> out(MakePalette({7}));
     out->FadeFromPalette(from.get(), to.get(), 100);
     EXPECT_EQ(out->numColors, 1);
     EXPECT_EQ(out->colors[0], 7u);
@@ -130,7 +130,7 @@ TEST(Palette, CrossFadeOfDifferentSizesChangesNothing)
 TEST(Palette, PalFileRoundTrip)
 {
     tavtest::TempDir dir;
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     for (int i = 0; i < 256; ++i) pal->colors[i] = uint32_t(i) * 0x01020304u;
     ASSERT_EQ(pal->ExportPAL(TAVString(dir.U16("a.pal").c_str())), 0);
     std::string bytes = dir.Read("a.pal");
@@ -138,7 +138,7 @@ TEST(Palette, PalFileRoundTrip)
     // Entry 1 is stored as its little-endian word: blue, green, red, fourth byte.
     EXPECT_EQ(bytes.substr(4, 4), std::string("\x04\x03\x02\x01", 4));
 
-    Ref<TAVPalette> back(MakePalette({}));
+    TAVRef<TAVPalette> back(MakePalette({}));
     ASSERT_EQ(back->ImportPAL(TAVString(dir.U16("a.pal").c_str())), 0);
     ASSERT_EQ(back->numColors, 256);
     EXPECT_EQ(std::vector<uint32_t>(back->colors, back->colors + 256),
@@ -148,7 +148,7 @@ TEST(Palette, PalFileRoundTrip)
 TEST(Palette, ExportOfAnotherSizeWritesAnEmptyFile)
 {
     tavtest::TempDir dir;
-    Ref<TAVPalette> pal(MakePalette(std::vector<uint32_t>(16, 0x123456)));
+    TAVRef<TAVPalette> pal(MakePalette(std::vector<uint32_t>(16, 0x123456)));
     EXPECT_EQ(pal->ExportPAL(TAVString(dir.U16("small.pal").c_str())), -1);
     EXPECT_TRUE(std::filesystem::exists(dir.File("small.pal")));
     EXPECT_EQ(dir.Read("small.pal").size(), 0u);
@@ -156,8 +156,8 @@ TEST(Palette, ExportOfAnotherSizeWritesAnEmptyFile)
 
 TEST(Palette, ShortPalFileFailsAndLeavesThePaletteEmpty)
 {
-    auto s = VectorStream::Make(std::vector<unsigned char>(1023, 0x11));
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    auto s = TAVOpenByteStream(std::vector<unsigned char>(1023, 0x11));
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     EXPECT_EQ(pal->ImportPAL(s.get()), -1);
     EXPECT_EQ(pal->numColors, 0);
     EXPECT_EQ(pal->colors, nullptr);
@@ -166,7 +166,7 @@ TEST(Palette, ShortPalFileFailsAndLeavesThePaletteEmpty)
 TEST(Palette, MissingFilesLeaveThePaletteUnchanged)
 {
     tavtest::TempDir dir;
-    Ref<TAVPalette> pal(MakePalette({0xABCDEF}));
+    TAVRef<TAVPalette> pal(MakePalette({0xABCDEF}));
     EXPECT_LT(pal->ImportPAL(TAVString(dir.U16("missing.pal").c_str())), 0);
     EXPECT_LT(pal->ExportPAL(TAVString(dir.U16("no/such/folder/x.pal").c_str())), 0);
     ASSERT_EQ(pal->numColors, 1);
@@ -175,12 +175,12 @@ TEST(Palette, MissingFilesLeaveThePaletteUnchanged)
 
 TEST(Palette, SerialisedRoundTripKeepsAllBits)
 {
-    Ref<TAVPalette> pal(MakePalette({0xFF000001, 0x80FFFFFF, 0x00123456}));
-    auto s = VectorStream::Make();
+    TAVRef<TAVPalette> pal(MakePalette({0xFF000001, 0x80FFFFFF, 0x00123456}));
+    auto s = TAVOpenByteStream();
     EXPECT_EQ(pal->SaveDataToStream(s.get()), 1);
-    EXPECT_EQ(s->bytes.size(), 4u + 12u);
-    s->pos = 0;
-    Ref<TAVPalette> back(TAVPalette::Create());
+    EXPECT_EQ(s->Bytes().size(), 4u + 12u);
+    s->Rewind();
+    TAVRef<TAVPalette> back(TAVPalette::Create());
     EXPECT_EQ(back->LoadDataFromStream(s.get()), 1);
     ASSERT_EQ(back->numColors, 3);
     EXPECT_EQ(back->colors[0], 0xFF000001u);
@@ -203,8 +203,8 @@ TEST(Palette, BadSerialisedPalettesFailAndLeaveItEmpty)
     for (const Case& c : cases) {
         std::vector<unsigned char> bytes(c.words.size() * 4);
         if (!bytes.empty()) std::memcpy(bytes.data(), c.words.data(), bytes.size());
-        auto s = VectorStream::Make(bytes);
-        Ref<TAVPalette> pal(TAVPalette::Create());
+        auto s = TAVOpenByteStream(bytes);
+        TAVRef<TAVPalette> pal(TAVPalette::Create());
         EXPECT_EQ(pal->LoadDataFromStream(s.get()), -1) << c.what;
         EXPECT_EQ(pal->numColors, 0) << c.what;
         EXPECT_EQ(pal->colors, nullptr) << c.what;
@@ -213,7 +213,7 @@ TEST(Palette, BadSerialisedPalettesFailAndLeaveItEmpty)
 
 TEST(Palette, ReallocRefusesBadCounts)
 {
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     EXPECT_EQ(pal->Realloc(-1), -1);
     EXPECT_EQ(pal->numColors, 0);
     EXPECT_EQ(pal->Realloc(TAVPalette::MAX_ENTRIES + 1), -1);

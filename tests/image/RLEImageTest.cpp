@@ -14,10 +14,8 @@
 
 using rletest::MakeRaw;
 using rletest::Pixels;
-using rletest::Ref;
 using rletest::RunWords;
 using rletest::SerialisedRLE;
-using tavtest::VectorStream;
 
 namespace {
 
@@ -95,8 +93,8 @@ TAVRowImage* MakeTarget(int format, int w, int h)
 TEST(RLEImageEncode, FourPixelRowGivesOneRunPaddedToAWord)
 {
     // Key colour 0 is grey level 0 for an image without a palette.
-    Ref<TAVRowImage> src(MakeRaw(4, 1, 8, {0, 7, 7, 0}));
-    Ref<TAVRLEImage> rle(Encode(src.get(), 8, 0));
+    TAVRef<TAVRowImage> src(MakeRaw(4, 1, 8, {0, 7, 7, 0}));
+    TAVRef<TAVRLEImage> rle(Encode(src.get(), 8, 0));
     EXPECT_EQ(rle->dataSize, 24);
     EXPECT_EQ(rle->width, 4);
     EXPECT_EQ(rle->height, 1);
@@ -112,20 +110,20 @@ TEST(RLEImageEncode, RowsWithoutRunsAndRowsEndingInKeyPixels)
 {
     const uint32_t k = 9;
     // Row 0 only key, row 1 two runs ending in key pixels, row 2 only key.
-    Ref<TAVRowImage> src(MakeRaw(5, 3, 8, {k, k, k, k, k,  //
+    TAVRef<TAVRowImage> src(MakeRaw(5, 3, 8, {k, k, k, k, k,  //
                                            1, k, 2, 3, k,  //
                                            k, k, k, k, k}));
-    Ref<TAVRLEImage> rle(Encode(src.get(), 8, 0x090909));
+    TAVRef<TAVRLEImage> rle(Encode(src.get(), 8, 0x090909));
     EXPECT_EQ(RunWords(rle.get()), (std::vector<uint32_t>{
                                        0, 24, 1, 24, 0, 56,  // row table
                                        0, 1, 0, 1,           // run x 0, 1 pixel
                                        2, 2, 1, 0x0302,      // run x 2, 2 pixels, last
                                    }));
 
-    Ref<TAVRowImage> blank(MakeRaw(3, 4, 8, std::vector<uint32_t>(12, k)));
-    Ref<TAVRLEImage> empty(Encode(blank.get(), 8, 0x090909));
+    TAVRef<TAVRowImage> blank(MakeRaw(3, 4, 8, std::vector<uint32_t>(12, k)));
+    TAVRef<TAVRLEImage> empty(Encode(blank.get(), 8, 0x090909));
     EXPECT_EQ(empty->dataSize, 4 * 8);
-    Ref<TAVRowImage> dst(MakeRaw(3, 4, 8, std::vector<uint32_t>(12, 5)));
+    TAVRef<TAVRowImage> dst(MakeRaw(3, 4, 8, std::vector<uint32_t>(12, 5)));
     EXPECT_EQ(empty->BltTo(dst.get(), 0, 0, TAVBLT_COPY, nullptr), 0);
     EXPECT_EQ(Pixels(dst.get()), std::vector<uint32_t>(12, 5));
 }
@@ -136,8 +134,8 @@ TEST(RLEImageEncode, WordFormatsStoreTwoBytesAndPadOddRuns)
         SCOPED_TRACE(format);
         // Key colour white, in each format's own word.
         const uint32_t k = format == 12 ? 0x0FFF : format == 15 ? 0x7FFF : 0xFFFF;
-        Ref<TAVRowImage> src(MakeRaw(4, 1, format, {0x0123, 0x0456, 0x0789, k}));
-        Ref<TAVRLEImage> rle(Encode(src.get(), format, 0xFFFFFF));
+        TAVRef<TAVRowImage> src(MakeRaw(4, 1, format, {0x0123, 0x0456, 0x0789, k}));
+        TAVRef<TAVRLEImage> rle(Encode(src.get(), format, 0xFFFFFF));
         EXPECT_EQ(rle->dataSize, 8 + 12 + 8);
         EXPECT_EQ(RunWords(rle.get()),
                   (std::vector<uint32_t>{1, 8, 0, 3, 1, 0x04560123, 0x0789}));
@@ -147,8 +145,8 @@ TEST(RLEImageEncode, WordFormatsStoreTwoBytesAndPadOddRuns)
 TEST(RLEImageEncode, SourceOfAnotherFormatIsConvertedFirst)
 {
     // A 32-bit source with magenta as its key, encoded as 5-6-5 words.
-    Ref<TAVRowImage> src(MakeRaw(3, 1, 32, {0xFF00FF, 0x00FF00, 0xFF00FF}));
-    Ref<TAVRLEImage> rle(Encode(src.get(), 16, 0xFF00FF));
+    TAVRef<TAVRowImage> src(MakeRaw(3, 1, 32, {0xFF00FF, 0x00FF00, 0xFF00FF}));
+    TAVRef<TAVRLEImage> rle(Encode(src.get(), 16, 0xFF00FF));
     EXPECT_EQ(rle->format, 16);
     EXPECT_EQ(rle->key, 0xFF00FFu);
     EXPECT_EQ(RunWords(rle.get()), (std::vector<uint32_t>{1, 8, 1, 1, 1, 0x07E0}));
@@ -156,17 +154,17 @@ TEST(RLEImageEncode, SourceOfAnotherFormatIsConvertedFirst)
 
 TEST(RLEImageEncode, EightBitKeyComesFromTheImagesPaletteAndTheSourcePaletteIsKept)
 {
-    Ref<TAVPalette> mine(TAVPalette::Create());
-    Ref<TAVPalette> theirs(TAVPalette::Create());
+    TAVRef<TAVPalette> mine(TAVPalette::Create());
+    TAVRef<TAVPalette> theirs(TAVPalette::Create());
     for (int i = 0; i < 256; ++i) {
         mine->colors[i] = 0;
         theirs->colors[i] = uint32_t(i);
     }
     mine->colors[3] = 0x102030;  // nearest to the key below
-    Ref<TAVRowImage> src(MakeRaw(3, 1, 8, {3, 4, 3}));
+    TAVRef<TAVRowImage> src(MakeRaw(3, 1, 8, {3, 4, 3}));
     src->SetPal(theirs.get());
 
-    Ref<TAVRLEImage> rle(TAVRLEImage::Create());
+    TAVRef<TAVRLEImage> rle(TAVRLEImage::Create());
     rle->SetPal(mine.get());
     rle->AssignFrom(src.get(), 8, 0x112233);
     EXPECT_EQ(RunWords(rle.get()), (std::vector<uint32_t>{1, 8, 1, 1, 1, 4}));
@@ -176,10 +174,10 @@ TEST(RLEImageEncode, EightBitKeyComesFromTheImagesPaletteAndTheSourcePaletteIsKe
 
 TEST(RLEImageEncode, FormatsWithoutRunsLeaveTheImageAsItWas)
 {
-    Ref<TAVRowImage> src(MakeRaw(2, 1, 8, {1, 2}));
-    Ref<TAVRLEImage> rle(Encode(src.get(), 8, 0));
+    TAVRef<TAVRowImage> src(MakeRaw(2, 1, 8, {1, 2}));
+    TAVRef<TAVRLEImage> rle(Encode(src.get(), 8, 0));
     const auto before = RunWords(rle.get());
-    Ref<TAVRowImage> wide(MakeRaw(2, 1, 32, {1, 2}));
+    TAVRef<TAVRowImage> wide(MakeRaw(2, 1, 32, {1, 2}));
     for (int format : {32, 0, 24}) rle->AssignFrom(wide.get(), format, 0);
     EXPECT_EQ(rle->format, 8);
     EXPECT_EQ(RunWords(rle.get()), before);
@@ -190,8 +188,8 @@ TEST(RLEImageEncode, FormatsWithoutRunsLeaveTheImageAsItWas)
 TEST(RLEImageDraw, WholeImageMatchesReferenceAtEveryPosition)
 {
     const int sw = 13, sh = 9;
-    Ref<TAVBlendTable8> remap(MakeTable(1));
-    Ref<TAVBlendTable8> blend(MakeTable(256));
+    TAVRef<TAVBlendTable8> remap(MakeTable(1));
+    TAVRef<TAVBlendTable8> blend(MakeTable(256));
     struct Case {
         int format;
         uint32_t mode;
@@ -204,15 +202,15 @@ TEST(RLEImageDraw, WholeImageMatchesReferenceAtEveryPosition)
                           {12, TAVBLT_COPY, nullptr}};
     for (const Case& c : cases) {
         const uint32_t key = 0;
-        Ref<TAVRowImage> sprite(
+        TAVRef<TAVRowImage> sprite(
             MakeRaw(sw, sh, c.format, RandomSprite(sw, sh, key, c.format == 8 ? 0xFF : 0xFFF, 0.4, 7)));
-        Ref<TAVRLEImage> rle(Encode(sprite.get(), c.format, 0));
+        TAVRef<TAVRLEImage> rle(Encode(sprite.get(), c.format, 0));
         for (int y = -sh - 1; y <= 18; ++y)
             for (int x = -sw - 1; x <= 24; ++x) {
                 SCOPED_TRACE(::testing::Message() << "format " << c.format << " mode " << c.mode
                                                   << " at " << x << "," << y);
-                Ref<TAVRowImage> got(MakeTarget(c.format, 22, 17));
-                Ref<TAVRowImage> want(MakeTarget(c.format, 22, 17));
+                TAVRef<TAVRowImage> got(MakeTarget(c.format, 22, 17));
+                TAVRef<TAVRowImage> want(MakeTarget(c.format, 22, 17));
                 ASSERT_EQ(rle->BltTo(got.get(), x, y, c.mode, c.table), 0);
                 ReferenceDraw(want.get(), sprite.get(), key, x, y, sw, sh, 0, 0, c.mode,
                               c.table ? c.table->table : nullptr);
@@ -224,9 +222,9 @@ TEST(RLEImageDraw, WholeImageMatchesReferenceAtEveryPosition)
 TEST(RLEImageDraw, WindowsMatchReferenceIncludingWindowsReachingOutsideTheImage)
 {
     const int sw = 16, sh = 10;
-    Ref<TAVBlendTable8> blend(MakeTable(256));
-    Ref<TAVRowImage> sprite(MakeRaw(sw, sh, 8, RandomSprite(sw, sh, 0, 0xFF, 0.4, 3)));
-    Ref<TAVRLEImage> rle(Encode(sprite.get(), 8, 0));
+    TAVRef<TAVBlendTable8> blend(MakeTable(256));
+    TAVRef<TAVRowImage> sprite(MakeRaw(sw, sh, 8, RandomSprite(sw, sh, 0, 0xFF, 0.4, 3)));
+    TAVRef<TAVRLEImage> rle(Encode(sprite.get(), 8, 0));
     // sx, sy, w, h: inside, single column, run-splitting edges, past each side of the image.
     const std::tuple<int, int, int, int> windows[] = {
         {0, 0, 16, 10}, {3, 2, 5, 4},  {7, 0, 1, 10}, {1, 1, 14, 8},  {10, 5, 6, 5},
@@ -236,8 +234,8 @@ TEST(RLEImageDraw, WindowsMatchReferenceIncludingWindowsReachingOutsideTheImage)
             for (int x : {-4, 0, 3, 9}) {
                 SCOPED_TRACE(::testing::Message() << "window " << sx << "," << sy << " " << w << "x"
                                                   << h << " mode " << mode << " x " << x);
-                Ref<TAVRowImage> got(MakeTarget(8, 22, 17));
-                Ref<TAVRowImage> want(MakeTarget(8, 22, 17));
+                TAVRef<TAVRowImage> got(MakeTarget(8, 22, 17));
+                TAVRef<TAVRowImage> want(MakeTarget(8, 22, 17));
                 ASSERT_EQ(rle->BltTo(got.get(), x, 2, w, h, sx, sy, mode, blend.get()), 0);
                 ReferenceDraw(want.get(), sprite.get(), 0, x, 2, w, h, sx, sy, mode, blend->table);
                 ASSERT_EQ(Pixels(got.get()), Pixels(want.get()));
@@ -273,7 +271,7 @@ std::vector<uint32_t> WideSheet(int w, int h, uint32_t mask, unsigned seed)
 // rle decoded onto a zero image, with its opacity mask: the plain full-row walk the
 // windowed draws are compared with.
 struct Decoded {
-    Ref<TAVRowImage> pixels;
+    TAVRef<TAVRowImage> pixels;
     std::vector<uint8_t> mask;
 
     explicit Decoded(TAVRLEImage* rle)
@@ -314,19 +312,19 @@ void ReferenceDrawDecoded(TAVRowImage* dst, const Decoded& src, int x, int y, in
 TEST(RLEImageDraw, EveryWindowOfAWideSheetMatchesTheWholeRowDecode)
 {
     const int sw = 203, sh = 9;
-    Ref<TAVBlendTable8> remap(MakeTable(1));
-    Ref<TAVBlendTable8> blend(MakeTable(256));
-    Ref<TAVRowImage> sheet8(MakeRaw(sw, sh, 8, WideSheet(sw, sh, 0xFF, 5)));
-    Ref<TAVRowImage> sheet16(MakeRaw(sw, sh, 16, WideSheet(sw, sh, 0xFFFF, 6)));
-    Ref<TAVRowImage> other8(MakeRaw(sw, sh, 8, WideSheet(sw, sh, 0xFF, 9)));
+    TAVRef<TAVBlendTable8> remap(MakeTable(1));
+    TAVRef<TAVBlendTable8> blend(MakeTable(256));
+    TAVRef<TAVRowImage> sheet8(MakeRaw(sw, sh, 8, WideSheet(sw, sh, 0xFF, 5)));
+    TAVRef<TAVRowImage> sheet16(MakeRaw(sw, sh, 16, WideSheet(sw, sh, 0xFFFF, 6)));
+    TAVRef<TAVRowImage> other8(MakeRaw(sw, sh, 8, WideSheet(sw, sh, 0xFF, 9)));
     // The sheet mirrored left to right: its run data has the same size but other runs.
     auto mirrored = [&](TAVRowImage* img) {
         std::vector<uint32_t> v = Pixels(img);
         for (int y = 0; y < sh; ++y) std::reverse(v.begin() + y * sw, v.begin() + (y + 1) * sw);
         return MakeRaw(sw, sh, img->format, v);
     };
-    Ref<TAVRowImage> mirror8(mirrored(sheet8.get())), mirror16(mirrored(sheet16.get()));
-    Ref<TAVRowImage> wider8(MakeRaw(2 * sw, sh + 3, 8, WideSheet(2 * sw, sh + 3, 0xFF, 8)));
+    TAVRef<TAVRowImage> mirror8(mirrored(sheet8.get())), mirror16(mirrored(sheet16.get()));
+    TAVRef<TAVRowImage> wider8(MakeRaw(2 * sw, sh + 3, 8, WideSheet(2 * sw, sh + 3, 0xFF, 8)));
     auto sheetIn = [&](int format) { return format == 8 ? sheet8.get() : sheet16.get(); };
 
     struct Route {
@@ -337,24 +335,24 @@ TEST(RLEImageDraw, EveryWindowOfAWideSheetMatchesTheWholeRowDecode)
         {"encoded", [&](int f) { return Encode(sheetIn(f), f, 0); }},
         {"loaded",
          [&](int f) {
-             Ref<TAVRLEImage> saved(Encode(sheetIn(f), f, 0));
-             auto s = VectorStream::Make();
+             TAVRef<TAVRLEImage> saved(Encode(sheetIn(f), f, 0));
+             auto s = TAVOpenByteStream();
              EXPECT_EQ(saved->SaveDataToStream(s.get()), 1);
-             s->pos = 0;
+             s->Rewind();
              TAVRLEImage* back = TAVRLEImage::Create();
              EXPECT_EQ(back->LoadDataFromStream(s.get()), 1);
              return back;
          }},
         {"copied",
          [&](int f) {
-             Ref<TAVRLEImage> src(Encode(sheetIn(f), f, 0));
+             TAVRef<TAVRLEImage> src(Encode(sheetIn(f), f, 0));
              TAVRLEImage* copy = Encode(other8.get(), 8, 0);
              copy->AssignFrom(src.get(), 0);
              return copy;
          }},
         {"converted",
          [&](int f) {
-             Ref<TAVRLEImage> src(Encode(sheet16.get(), f == 8 ? 16 : 12, 0));
+             TAVRef<TAVRLEImage> src(Encode(sheet16.get(), f == 8 ? 16 : 12, 0));
              TAVRLEImage* out = TAVRLEImage::Create();
              out->AssignFrom(src.get(), f);
              return out;
@@ -398,7 +396,7 @@ TEST(RLEImageDraw, EveryWindowOfAWideSheetMatchesTheWholeRowDecode)
 
     for (const Route& route : routes)
         for (const Mode& m : modes) {
-            Ref<TAVRLEImage> rle(route.make(m.format));
+            TAVRef<TAVRLEImage> rle(route.make(m.format));
             ASSERT_EQ(rle->width, sw);
             ASSERT_EQ(rle->format, m.format);
             const Decoded whole(rle.get());
@@ -408,8 +406,8 @@ TEST(RLEImageDraw, EveryWindowOfAWideSheetMatchesTheWholeRowDecode)
                         SCOPED_TRACE(::testing::Message() << route.name << " format " << m.format << " mode "
                                                           << m.mode << " window " << sx << " width " << w
                                                           << " at " << x);
-                        Ref<TAVRowImage> got(MakeTarget(m.format, 80, 13));
-                        Ref<TAVRowImage> want(MakeTarget(m.format, 80, 13));
+                        TAVRef<TAVRowImage> got(MakeTarget(m.format, 80, 13));
+                        TAVRef<TAVRowImage> want(MakeTarget(m.format, 80, 13));
                         ASSERT_EQ(rle->BltTo(got.get(), x, 1, w, sh, sx, 0, m.mode, m.table), 0);
                         ReferenceDrawDecoded(want.get(), whole, x, 1, w, sh, sx, 0, m.mode,
                                              m.table ? m.table->table : nullptr);
@@ -418,18 +416,18 @@ TEST(RLEImageDraw, EveryWindowOfAWideSheetMatchesTheWholeRowDecode)
         }
 
     // The decode the windows are checked against is the sheet itself.
-    Ref<TAVRLEImage> plain(Encode(sheet8.get(), 8, 0));
+    TAVRef<TAVRLEImage> plain(Encode(sheet8.get(), 8, 0));
     EXPECT_EQ(Pixels(Decoded(plain.get()).pixels.get()), Pixels(sheet8.get()));
 }
 
 TEST(RLEImageDraw, RefusesWhatItCannotDrawAndDrawsNothing)
 {
-    Ref<TAVRowImage> sprite8(MakeRaw(4, 2, 8, {1, 2, 0, 3, 4, 0, 5, 6}));
-    Ref<TAVRLEImage> rle8(Encode(sprite8.get(), 8, 0));
-    Ref<TAVRowImage> sprite16(MakeRaw(2, 1, 16, {0x1234, 0}));
-    Ref<TAVRLEImage> rle16(Encode(sprite16.get(), 16, 0));
-    Ref<TAVBlendTable8> shortTable(MakeTable(16));
-    Ref<TAVBlendTable8> full(MakeTable(256));
+    TAVRef<TAVRowImage> sprite8(MakeRaw(4, 2, 8, {1, 2, 0, 3, 4, 0, 5, 6}));
+    TAVRef<TAVRLEImage> rle8(Encode(sprite8.get(), 8, 0));
+    TAVRef<TAVRowImage> sprite16(MakeRaw(2, 1, 16, {0x1234, 0}));
+    TAVRef<TAVRLEImage> rle16(Encode(sprite16.get(), 16, 0));
+    TAVRef<TAVBlendTable8> shortTable(MakeTable(16));
+    TAVRef<TAVBlendTable8> full(MakeTable(256));
 
     struct Case {
         const char* what;
@@ -454,7 +452,7 @@ TEST(RLEImageDraw, RefusesWhatItCannotDrawAndDrawsNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Ref<TAVRowImage> dst(MakeTarget(c.dstFormat, 8, 8));
+        TAVRef<TAVRowImage> dst(MakeTarget(c.dstFormat, 8, 8));
         const auto before = Pixels(dst.get());
         EXPECT_EQ(c.img->BltTo(dst.get(), c.x, 2, c.mode, c.param), c.result);
         EXPECT_EQ(c.img->BltTo(dst.get(), c.x, 2, 2, 2, 1, 0, c.mode, c.param), c.result);
@@ -466,16 +464,16 @@ TEST(RLEImageDraw, RefusesWhatItCannotDrawAndDrawsNothing)
     }
 
     // A target without pixels is never written.
-    Ref<TAVRowImage> none(TAVRowImage::Create());
+    TAVRef<TAVRowImage> none(TAVRowImage::Create());
     none->format = 8;
     EXPECT_EQ(rle8->BltTo(none.get(), 0, 0, TAVBLT_COPY, nullptr), -1);
 }
 
 TEST(RLEImageDraw, PositionsNearTheEndsOfTheIntRangeDrawNothing)
 {
-    Ref<TAVRowImage> sprite(MakeRaw(4, 2, 8, {1, 2, 0, 3, 4, 0, 5, 6}));
-    Ref<TAVRLEImage> rle(Encode(sprite.get(), 8, 0));
-    Ref<TAVRowImage> dst(MakeTarget(8, 8, 8));
+    TAVRef<TAVRowImage> sprite(MakeRaw(4, 2, 8, {1, 2, 0, 3, 4, 0, 5, 6}));
+    TAVRef<TAVRLEImage> rle(Encode(sprite.get(), 8, 0));
+    TAVRef<TAVRowImage> dst(MakeTarget(8, 8, 8));
     const auto before = Pixels(dst.get());
     for (int v : {INT32_MAX, INT32_MAX - 2, INT32_MIN, INT32_MIN + 3}) {
         EXPECT_EQ(rle->BltTo(dst.get(), v, 0, TAVBLT_COPY, nullptr), 0);
@@ -488,15 +486,15 @@ TEST(RLEImageDraw, PositionsNearTheEndsOfTheIntRangeDrawNothing)
 TEST(RLEImageFile, SavedImageLoadsBackIdentically)
 {
     for (int format : {8, 16}) {
-        Ref<TAVRowImage> sprite(MakeRaw(21, 6, format, RandomSprite(21, 6, 0, 0xFF, 0.4, 11)));
-        Ref<TAVRLEImage> rle(Encode(sprite.get(), format, 0x000000));
-        auto s = VectorStream::Make();
+        TAVRef<TAVRowImage> sprite(MakeRaw(21, 6, format, RandomSprite(21, 6, 0, 0xFF, 0.4, 11)));
+        TAVRef<TAVRLEImage> rle(Encode(sprite.get(), format, 0x000000));
+        auto s = TAVOpenByteStream();
         EXPECT_EQ(rle->SaveDataToStream(s.get()), 1);
 
-        s->pos = 0;
-        Ref<TAVRLEImage> back(TAVRLEImage::Create());
+        s->Rewind();
+        TAVRef<TAVRLEImage> back(TAVRLEImage::Create());
         EXPECT_EQ(back->LoadDataFromStream(s.get()), 1);
-        EXPECT_EQ(s->pos, s->bytes.size());
+        EXPECT_EQ(size_t(s->Tell()), s->Bytes().size());
         EXPECT_EQ(back->width, 21);
         EXPECT_EQ(back->height, 6);
         EXPECT_EQ(back->format, format);
@@ -505,29 +503,29 @@ TEST(RLEImageFile, SavedImageLoadsBackIdentically)
     }
 
     // An image that never held runs saves and loads as an empty image.
-    Ref<TAVRLEImage> empty(TAVRLEImage::Create());
-    auto s = VectorStream::Make();
+    TAVRef<TAVRLEImage> empty(TAVRLEImage::Create());
+    auto s = TAVOpenByteStream();
     EXPECT_EQ(empty->SaveDataToStream(s.get()), 1);
-    s->pos = 0;
-    Ref<TAVRLEImage> back(TAVRLEImage::Create());
+    s->Rewind();
+    TAVRef<TAVRLEImage> back(TAVRLEImage::Create());
     EXPECT_EQ(back->LoadDataFromStream(s.get()), 1);
     EXPECT_EQ(back->dataSize, 0);
 }
 
 TEST(RLEImageFile, EveryTruncationFailsAndLeavesTheImageEmpty)
 {
-    Ref<TAVRowImage> sprite(MakeRaw(9, 5, 8, RandomSprite(9, 5, 0, 0xFF, 0.4, 5)));
-    Ref<TAVRLEImage> rle(Encode(sprite.get(), 8, 0));
-    auto full = VectorStream::Make();
+    TAVRef<TAVRowImage> sprite(MakeRaw(9, 5, 8, RandomSprite(9, 5, 0, 0xFF, 0.4, 5)));
+    TAVRef<TAVRLEImage> rle(Encode(sprite.get(), 8, 0));
+    auto full = TAVOpenByteStream();
     rle->SaveDataToStream(full.get());
 
-    Ref<TAVRLEImage> back(TAVRLEImage::Create());
-    for (size_t n = 0; n < full->bytes.size(); ++n) {
+    TAVRef<TAVRLEImage> back(TAVRLEImage::Create());
+    for (size_t n = 0; n < full->Bytes().size(); ++n) {
         SCOPED_TRACE(n);
         // Start each attempt from a loaded image: the failure must empty it.
-        full->pos = 0;
+        full->Rewind();
         ASSERT_EQ(back->LoadDataFromStream(full.get()), 1);
-        auto cut = VectorStream::Make(std::vector<unsigned char>(full->bytes.begin(), full->bytes.begin() + long(n)));
+        auto cut = TAVOpenByteStream(std::vector<unsigned char>(full->Bytes().begin(), full->Bytes().begin() + long(n)));
         EXPECT_EQ(back->LoadDataFromStream(cut.get()), -1);
         EXPECT_EQ(back->data, nullptr);
         EXPECT_EQ(back->dataSize, 0);
@@ -574,17 +572,17 @@ TEST(RLEImageFile, RunDataThatCouldReadOutsideTheBlockIsRejected)
     };
     // The unchanged data loads, and so do three 8-bit pixels in one padded word.
     for (auto [h, runs] : {std::pair{2, good}, std::pair{1, std::vector<uint32_t>{1, 8, 1, 3, 1, 0x01020304}}}) {
-        auto s = VectorStream::Make(SerialisedRLE(4, h, 8, 0, runs));
-        Ref<TAVRLEImage> img(TAVRLEImage::Create());
+        auto s = TAVOpenByteStream(SerialisedRLE(4, h, 8, 0, runs));
+        TAVRef<TAVRLEImage> img(TAVRLEImage::Create());
         EXPECT_EQ(img->LoadDataFromStream(s.get()), 1);
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto s = VectorStream::Make(SerialisedRLE(c.w, c.h, c.format, 0, c.runs));
-        Ref<TAVRLEImage> img(TAVRLEImage::Create());
+        auto s = TAVOpenByteStream(SerialisedRLE(c.w, c.h, c.format, 0, c.runs));
+        TAVRef<TAVRLEImage> img(TAVRLEImage::Create());
         EXPECT_EQ(img->LoadDataFromStream(s.get()), -1);
         EXPECT_EQ(img->data, nullptr);
-        Ref<TAVRowImage> dst(MakeTarget(8, 8, 8));
+        TAVRef<TAVRowImage> dst(MakeTarget(8, 8, 8));
         const auto before = Pixels(dst.get());
         img->BltTo(dst.get(), 0, 0, TAVBLT_COPY, nullptr);
         EXPECT_EQ(Pixels(dst.get()), before);
@@ -597,21 +595,21 @@ TEST(RLEImageFile, DataSizeLargerThanTheStreamCanHoldIsRefusedBeforeAllocating)
     std::vector<int32_t> words = {16384, 1024, 8, 0, 60 << 20, 1, 0};
     std::vector<unsigned char> bytes(words.size() * 4);
     std::memcpy(bytes.data(), words.data(), bytes.size());
-    auto s = VectorStream::Make(bytes);
-    Ref<TAVRLEImage> img(TAVRLEImage::Create());
+    auto s = TAVOpenByteStream(bytes);
+    TAVRef<TAVRLEImage> img(TAVRLEImage::Create());
     EXPECT_EQ(img->LoadDataFromStream(s.get()), -1);
     EXPECT_EQ(img->rawBlock, nullptr);
 }
 
 TEST(RLEImageCopy, SameFormatCopyIsIndependentOfTheSource)
 {
-    Ref<TAVPalette> pal(TAVPalette::Create());
-    Ref<TAVRowImage> sprite(MakeRaw(6, 3, 8, RandomSprite(6, 3, 0, 0xFF, 0.4, 2)));
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVRowImage> sprite(MakeRaw(6, 3, 8, RandomSprite(6, 3, 0, 0xFF, 0.4, 2)));
     sprite->SetPal(pal.get());
-    Ref<TAVRLEImage> src(Encode(sprite.get(), 8, 0x000000));
+    TAVRef<TAVRLEImage> src(Encode(sprite.get(), 8, 0x000000));
     src->key = 0x123456;
 
-    Ref<TAVRLEImage> copy(TAVRLEImage::Create());
+    TAVRef<TAVRLEImage> copy(TAVRLEImage::Create());
     copy->AssignFrom(src.get(), 8);
     EXPECT_EQ(copy->width, 6);
     EXPECT_EQ(copy->height, 3);
@@ -628,21 +626,21 @@ TEST(RLEImageCopy, ConversionKeepsTransparentAreasAndConvertsColours)
 {
     // 8-bit through a palette to 5-6-5 and back. Every palette colour is distinct and
     // exact in 5-6-5, so the way back finds the same indices.
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     for (int i = 0; i < 256; ++i) pal->colors[i] = tavRgb((i & 7) << 5, ((i >> 3) & 7) << 5, (i >> 6) << 6);
     std::vector<uint32_t> indices = {0, 10, 20, 0, 30, 0, 40, 250};
-    Ref<TAVRowImage> sprite(MakeRaw(4, 2, 8, indices));
+    TAVRef<TAVRowImage> sprite(MakeRaw(4, 2, 8, indices));
     sprite->SetPal(pal.get());
-    Ref<TAVRLEImage> src(TAVRLEImage::Create());
+    TAVRef<TAVRLEImage> src(TAVRLEImage::Create());
     src->SetPal(pal.get());  // the key's index is looked up in this palette
     src->AssignFrom(sprite.get(), 8, pal->colors[0]);
     ASSERT_EQ(RunWords(src.get())[0], 1u);
 
-    Ref<TAVRLEImage> wide(TAVRLEImage::Create());
+    TAVRef<TAVRLEImage> wide(TAVRLEImage::Create());
     wide->AssignFrom(src.get(), 16);
     ASSERT_EQ(wide->format, 16);
     EXPECT_EQ(wide->key, src->key);
-    Ref<TAVRowImage> out(MakeRaw(4, 2, 16, std::vector<uint32_t>(8, 0xAAAA)));
+    TAVRef<TAVRowImage> out(MakeRaw(4, 2, 16, std::vector<uint32_t>(8, 0xAAAA)));
     ASSERT_EQ(wide->BltTo(out.get(), 0, 0, TAVBLT_COPY, nullptr), 0);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
@@ -650,7 +648,7 @@ TEST(RLEImageCopy, ConversionKeepsTransparentAreasAndConvertsColours)
         EXPECT_EQ(Pixels(out.get())[size_t(i)], want);
     }
 
-    Ref<TAVRLEImage> back(TAVRLEImage::Create());
+    TAVRef<TAVRLEImage> back(TAVRLEImage::Create());
     back->SetPal(pal.get());
     back->AssignFrom(wide.get(), 8);
     ASSERT_EQ(back->format, 8);
@@ -660,24 +658,24 @@ TEST(RLEImageCopy, ConversionKeepsTransparentAreasAndConvertsColours)
 TEST(RLEImageCopy, OpaquePixelThatBecomesTheKeyColourStaysOpaque)
 {
     // White is the key; 0xFFFE is opaque in 5-6-5 but turns into 4-4-4 white (0x0FFF).
-    Ref<TAVRowImage> sprite(MakeRaw(3, 1, 16, {0xFFFF, 0xFFFE, 0xFFFF}));
-    Ref<TAVRLEImage> src(Encode(sprite.get(), 16, 0xFFFFFF));
-    Ref<TAVRLEImage> conv(TAVRLEImage::Create());
+    TAVRef<TAVRowImage> sprite(MakeRaw(3, 1, 16, {0xFFFF, 0xFFFE, 0xFFFF}));
+    TAVRef<TAVRLEImage> src(Encode(sprite.get(), 16, 0xFFFFFF));
+    TAVRef<TAVRLEImage> conv(TAVRLEImage::Create());
     conv->AssignFrom(src.get(), 12);
     EXPECT_EQ(RunWords(conv.get()), (std::vector<uint32_t>{1, 8, 1, 1, 1, 0x0FFF}));
 }
 
 TEST(RLEImageDecode, DecodeWritesOpaquePixelsAndTheirMask)
 {
-    Ref<TAVRowImage> sprite(MakeRaw(3, 2, 8, {0, 4, 5, 6, 0, 0}));
-    Ref<TAVRLEImage> rle(Encode(sprite.get(), 8, 0));
-    Ref<TAVRowImage> out(MakeRaw(3, 2, 8, std::vector<uint32_t>(6, 9)));
+    TAVRef<TAVRowImage> sprite(MakeRaw(3, 2, 8, {0, 4, 5, 6, 0, 0}));
+    TAVRef<TAVRLEImage> rle(Encode(sprite.get(), 8, 0));
+    TAVRef<TAVRowImage> out(MakeRaw(3, 2, 8, std::vector<uint32_t>(6, 9)));
     std::vector<uint8_t> mask(6, 7);
     ASSERT_TRUE(rle->DecodeTo(out.get(), mask));
     EXPECT_EQ(Pixels(out.get()), (std::vector<uint32_t>{9, 4, 5, 6, 9, 9}));
     EXPECT_EQ(mask, (std::vector<uint8_t>{0, 1, 1, 1, 0, 0}));
 
-    Ref<TAVRowImage> wrongSize(MakeRaw(2, 2, 8, std::vector<uint32_t>(4, 0)));
+    TAVRef<TAVRowImage> wrongSize(MakeRaw(2, 2, 8, std::vector<uint32_t>(4, 0)));
     std::vector<uint8_t> shortMask(5);
     EXPECT_FALSE(rle->DecodeTo(wrongSize.get()));
     EXPECT_FALSE(rle->DecodeTo(out.get(), shortMask));
@@ -685,10 +683,10 @@ TEST(RLEImageDecode, DecodeWritesOpaquePixelsAndTheirMask)
 
 TEST(RLEImageLifecycle, FreeEmptiesTheImageAndReleasesThePalette)
 {
-    Ref<TAVPalette> pal(TAVPalette::Create());
-    Ref<TAVRowImage> sprite(MakeRaw(2, 1, 8, {1, 0}));
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVRowImage> sprite(MakeRaw(2, 1, 8, {1, 0}));
     sprite->SetPal(pal.get());
-    Ref<TAVRLEImage> rle(Encode(sprite.get(), 8, 0));
+    TAVRef<TAVRLEImage> rle(Encode(sprite.get(), 8, 0));
     EXPECT_EQ(pal->refCount, 3);
     rle->Free();
     EXPECT_EQ(rle->data, nullptr);

@@ -7,14 +7,13 @@
 #include <initializer_list>
 #include <vector>
 
-#include "EngineRef.h"
+#include "TAVByteStream.h"
 #include "TAVImage.h"
 #include "TAVRLEImage.h"
-#include "VectorStream.h"
+#include "TAVRef.h"
 
 namespace rletest {
 
-using tavtest::Ref;
 
 // A raw image of the given size and format whose pixels are `values` row by row (native
 // values: indices for 8 bits, words for 12/15/16).

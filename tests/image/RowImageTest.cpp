@@ -1,22 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ImageTestSupport.h"
 #include "TAVBlendTable8.h"
+#include "TAVByteStream.h"
 #include "TAVImage.h"
 #include "TAVPalette.h"
 #include "TestSupport.h"
-#include "VectorStream.h"
 
 using imgtest::At;
 using imgtest::MakeImage;
 using imgtest::MakePalette;
 using imgtest::Pixels;
-using imgtest::Ref;
-using tavtest::VectorStream;
 
 TEST(RowImage, CreateIsEmpty)
 {
-    Ref<TAVRowImage> img(TAVRowImage::Create());
+    TAVRef<TAVRowImage> img(TAVRowImage::Create());
     EXPECT_EQ(img->classId, 0x10001000u);
     EXPECT_EQ(img->subType, 1);
     EXPECT_EQ(img->width, 0);
@@ -34,7 +34,7 @@ TEST(RowImage, ResetAlignsRows)
         {3, 2, 8, 1, 4}, {3, 2, 16, 2, 8}, {5, 1, 32, 4, 20}, {4, 4, 13, 0, 0}, {1, 1, 12, 2, 4}, {2, 3, 15, 2, 4},
     };
     for (const Case& c : cases) {
-        Ref<TAVRowImage> img(TAVRowImage::Create());
+        TAVRef<TAVRowImage> img(TAVRowImage::Create());
         EXPECT_EQ(img->Reset(c.w, c.h, c.format), 0);
         EXPECT_EQ(img->bytesPerPixel, c.bpp) << c.format;
         EXPECT_EQ(img->pitch, c.pitch) << c.format;
@@ -50,7 +50,7 @@ TEST(RowImage, ResetAlignsRows)
 TEST(RowImage, ResetRefusesBadSizes)
 {
     for (auto [w, h] : {std::pair{-1, 4}, {4, -1}, {TAVImage::MAX_SIDE + 1, 1}, {16384, 16384}}) {
-        Ref<TAVRowImage> img(TAVRowImage::Create());
+        TAVRef<TAVRowImage> img(TAVRowImage::Create());
         img->Reset(2, 2, 8);
         EXPECT_EQ(img->Reset(w, h, 32), -1) << w << "x" << h;
         EXPECT_EQ(img->pixels, nullptr);
@@ -61,8 +61,8 @@ TEST(RowImage, ResetRefusesBadSizes)
 
 TEST(RowImage, FreeKeepsTheSizeAndDropsThePixels)
 {
-    Ref<TAVPalette> pal(TAVPalette::Create());
-    Ref<TAVRowImage> img(TAVRowImage::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVRowImage> img(TAVRowImage::Create());
     img->Reset(6, 5, 8);
     img->SetPal(pal.get());
     EXPECT_EQ(pal->refCount, 2);
@@ -74,15 +74,15 @@ TEST(RowImage, FreeKeepsTheSizeAndDropsThePixels)
     EXPECT_EQ(img->pitch, 8);
     EXPECT_EQ(img->format, 8);
     // Nothing is drawn into an image without pixels.
-    Ref<TAVRowImage> src(MakeImage(2, 2, 8, [](int, int) { return 1; }));
+    TAVRef<TAVRowImage> src(MakeImage(2, 2, 8, [](int, int) { return 1; }));
     EXPECT_EQ(img->Blt(src.get(), 0, 0, 2, 2, 0, 0), 1);
     EXPECT_EQ(img->FillRect(0, 0, 3, 3, 1), 1);
 }
 
 TEST(RowImage, SetPalKeepsTheSamePalette)
 {
-    Ref<TAVPalette> pal(TAVPalette::Create());
-    Ref<TAVRowImage> img(TAVRowImage::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVRowImage> img(TAVRowImage::Create());
     img->SetPal(pal.get());
     img->SetPal(pal.get());
     EXPECT_EQ(img->palette, pal.get());
@@ -103,22 +103,22 @@ TEST(RowImage, ColourConversions)
         {32, 0x80123456, 0x80123456, 0x80123456}, {8, 0x102030, 0x20, 0xFF202020},
     };
     for (const Case& c : cases) {
-        Ref<TAVRowImage> img(TAVRowImage::Create());
+        TAVRef<TAVRowImage> img(TAVRowImage::Create());
         img->Reset(2, 2, c.format);
         EXPECT_EQ(img->GetRealColor(c.rgb), c.native) << c.format;
         EXPECT_EQ(img->SetPixel(1, 1, c.rgb), c.native) << c.format;
         EXPECT_EQ(At(img.get(), 1, 1), c.native) << c.format;
         EXPECT_EQ(img->GetPixel(1, 1), c.back) << c.format;
     }
-    Ref<TAVRowImage> odd(TAVRowImage::Create());
+    TAVRef<TAVRowImage> odd(TAVRowImage::Create());
     odd->Reset(2, 2, 13);
     EXPECT_EQ(odd->GetRealColor(0xFFFFFF), 0u);
 }
 
 TEST(RowImage, EightBitPixelsGoThroughThePalette)
 {
-    Ref<TAVPalette> pal(MakePalette({0x000000, 0xFF0000, 0x00FF00, 0xAAFF0000}));
-    Ref<TAVRowImage> img(TAVRowImage::Create());
+    TAVRef<TAVPalette> pal(MakePalette({0x000000, 0xFF0000, 0x00FF00, 0xAAFF0000}));
+    TAVRef<TAVRowImage> img(TAVRowImage::Create());
     img->Reset(4, 1, 8);
     img->SetPal(pal.get());
     EXPECT_EQ(img->SetPixel(0, 0, 0x10F010), 2u);
@@ -133,36 +133,36 @@ TEST(RowImage, EightBitPixelsGoThroughThePalette)
 
 TEST(RowImage, ConvertingBlits)
 {
-    Ref<TAVRowImage> w16(MakeImage(1, 1, 16, [](int, int) { return 0xFFFF; }));
-    Ref<TAVRowImage> d32(TAVRowImage::Create());
+    TAVRef<TAVRowImage> w16(MakeImage(1, 1, 16, [](int, int) { return 0xFFFF; }));
+    TAVRef<TAVRowImage> d32(TAVRowImage::Create());
     d32->Reset(1, 1, 32);
     EXPECT_EQ(d32->Blt(w16.get(), 0, 0, 1, 1, 0, 0), 0);
     EXPECT_EQ(At(d32.get(), 0, 0), 0xFFF8FCF8u);
 
-    Ref<TAVRowImage> grey(MakeImage(1, 1, 8, [](int, int) { return 200; }));
-    Ref<TAVRowImage> d16(TAVRowImage::Create());
+    TAVRef<TAVRowImage> grey(MakeImage(1, 1, 8, [](int, int) { return 200; }));
+    TAVRef<TAVRowImage> d16(TAVRowImage::Create());
     d16->Reset(1, 1, 16);
     d16->Blt(grey.get(), 0, 0, 1, 1, 0, 0);
     EXPECT_EQ(At(d16.get(), 0, 0), tavRgbToWord(0xC8C8C8, 16));
 
     // To an 8-bit image with a palette: nearest index, ties to the lowest.
-    Ref<TAVPalette> pal(MakePalette({0x000000, 0xFFFFFF, 0xFF0000, 0xFF0000}));
-    Ref<TAVRowImage> rgb(MakeImage(3, 1, 32, [](int x, int) { return x == 0 ? 0xF01010u : x == 1 ? 0xEEEEEEu : 0x111111u; }));
-    Ref<TAVRowImage> d8(TAVRowImage::Create());
+    TAVRef<TAVPalette> pal(MakePalette({0x000000, 0xFFFFFF, 0xFF0000, 0xFF0000}));
+    TAVRef<TAVRowImage> rgb(MakeImage(3, 1, 32, [](int x, int) { return x == 0 ? 0xF01010u : x == 1 ? 0xEEEEEEu : 0x111111u; }));
+    TAVRef<TAVRowImage> d8(TAVRowImage::Create());
     d8->SetPal(pal.get());
     d8->AssignFrom(rgb.get(), 8);
     EXPECT_EQ(Pixels(d8.get()), (std::vector<uint32_t>{2, 1, 0}));
     EXPECT_EQ(d8->palette, pal.get());
 
-    Ref<TAVRowImage> unsupported(TAVRowImage::Create());
+    TAVRef<TAVRowImage> unsupported(TAVRowImage::Create());
     unsupported->Reset(1, 1, 13);
     EXPECT_EQ(unsupported->Blt(w16.get(), 0, 0, 1, 1, 0, 0), 1);  // it has no pixels to clip to
 }
 
 TEST(RowImage, AssignFromKeepsTheFormatOrConverts)
 {
-    Ref<TAVRowImage> src(MakeImage(5, 3, 16, [](int x, int y) { return uint32_t(x * 1000 + y); }));
-    Ref<TAVRowImage> copy(TAVRowImage::Create());
+    TAVRef<TAVRowImage> src(MakeImage(5, 3, 16, [](int x, int y) { return uint32_t(x * 1000 + y); }));
+    TAVRef<TAVRowImage> copy(TAVRowImage::Create());
     copy->AssignFrom(src.get(), 0);
     EXPECT_EQ(copy->format, 16);
     EXPECT_EQ(Pixels(copy.get()), Pixels(src.get()));
@@ -193,8 +193,8 @@ TEST(RowImage, BlitClipping)
         {"huge values", 0x7FFFFFF0, 2, 0x7FFFFFF0, 2, 0, 0, 1, 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        Ref<TAVRowImage> src(MakeImage(8, 8, 8, [](int x, int y) { return uint32_t(10 * y + x + 1); }));
-        Ref<TAVRowImage> dst(MakeImage(10, 8, 8, [](int, int) { return 0; }));
+        TAVRef<TAVRowImage> src(MakeImage(8, 8, 8, [](int x, int y) { return uint32_t(10 * y + x + 1); }));
+        TAVRef<TAVRowImage> dst(MakeImage(10, 8, 8, [](int, int) { return 0; }));
         dst->clipLeft = 2;
         dst->clipRight = 7;
         dst->clipTop = 1;
@@ -211,8 +211,8 @@ TEST(RowImage, BlitClipping)
 
 TEST(RowImage, ClipRectangleWiderThanTheImageStaysInside)
 {
-    Ref<TAVRowImage> src(MakeImage(8, 8, 32, [](int, int) { return 7; }));
-    Ref<TAVRowImage> dst(MakeImage(4, 4, 32, [](int, int) { return 0; }));
+    TAVRef<TAVRowImage> src(MakeImage(8, 8, 32, [](int, int) { return 7; }));
+    TAVRef<TAVRowImage> dst(MakeImage(4, 4, 32, [](int, int) { return 0; }));
     dst->clipLeft = -5;
     dst->clipRight = 100;
     dst->clipTop = -5;
@@ -228,39 +228,39 @@ TEST(RowImage, ColourKeyBlit)
     for (int format : {8, 12, 15, 16, 32}) {
         const uint32_t key = format == 8 ? 0x7 : format == 32 ? 0xFF00FF : 0x1F;
         // 37 pixels per row, so whole vectors and the remainder are both exercised.
-        Ref<TAVRowImage> src(MakeImage(37, 3, format, [&](int x, int y) { return (x + y) % 3 == 0 ? key : uint32_t(x + 100); }));
-        Ref<TAVRowImage> dst(MakeImage(37, 3, format, [](int, int) { return 0xAA; }));
+        TAVRef<TAVRowImage> src(MakeImage(37, 3, format, [&](int x, int y) { return (x + y) % 3 == 0 ? key : uint32_t(x + 100); }));
+        TAVRef<TAVRowImage> dst(MakeImage(37, 3, format, [](int, int) { return 0xAA; }));
         EXPECT_EQ(dst->BltK(src.get(), 0, 0, 37, 3, 0, 0, key | 0xAB000000u * (format != 32)), 0);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 37; ++x)
                 ASSERT_EQ(At(dst.get(), x, y), (x + y) % 3 == 0 ? 0xAAu : uint32_t(x + 100)) << format;
     }
-    Ref<TAVRowImage> s16(MakeImage(2, 2, 16, [](int, int) { return 1; }));
-    Ref<TAVRowImage> d8(MakeImage(2, 2, 8, [](int, int) { return 0; }));
+    TAVRef<TAVRowImage> s16(MakeImage(2, 2, 16, [](int, int) { return 1; }));
+    TAVRef<TAVRowImage> d8(MakeImage(2, 2, 8, [](int, int) { return 0; }));
     EXPECT_EQ(d8->BltK(s16.get(), 0, 0, 2, 2, 0, 0, 0), -1);
     EXPECT_EQ(d8->BltK(s16.get(), 5, 5, 2, 2, 0, 0, 0), 1);  // clipped before the format test
 }
 
 TEST(RowImage, BlendAndRemapBlits)
 {
-    Ref<TAVPalette> pal(MakePalette(imgtest::RandomColors(5)));
-    Ref<TAVBlendTable8> keepDst(TAVBlendTable8::Create());
+    TAVRef<TAVPalette> pal(MakePalette(imgtest::RandomColors(5)));
+    TAVRef<TAVBlendTable8> keepDst(TAVBlendTable8::Create());
     keepDst->BuildAphaTable(pal.get(), 1.0f, 0.0f);
-    Ref<TAVRowImage> src(MakeImage(9, 4, 8, [](int x, int y) { return uint32_t(x * 31 + y); }));
-    Ref<TAVRowImage> dst(MakeImage(9, 4, 8, [](int x, int y) { return uint32_t(x * 7 + y * 50); }));
+    TAVRef<TAVRowImage> src(MakeImage(9, 4, 8, [](int x, int y) { return uint32_t(x * 31 + y); }));
+    TAVRef<TAVRowImage> dst(MakeImage(9, 4, 8, [](int x, int y) { return uint32_t(x * 7 + y * 50); }));
     std::vector<uint32_t> before = Pixels(dst.get());
     EXPECT_EQ(dst->BltA(src.get(), 0, 0, 9, 4, 0, 0, keepDst.get()), 0);
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(pal->colors[Pixels(dst.get())[i]] & 0xFFFFFF, pal->colors[before[i]] & 0xFFFFFF);
 
-    Ref<TAVBlendTable8> remap(TAVBlendTable8::Create());
+    TAVRef<TAVBlendTable8> remap(TAVBlendTable8::Create());
     remap->SetTableSize(1);
     for (int i = 0; i < 256; ++i) remap->table[i] = uint8_t(255 - i);
     EXPECT_EQ(dst->BltR(src.get(), 1, 1, 3, 2, 0, 0, remap.get()), 0);
     EXPECT_EQ(At(dst.get(), 1, 1), 255u);
     EXPECT_EQ(At(dst.get(), 3, 2), uint32_t(255 - (2 * 31 + 1)));
 
-    Ref<TAVRowImage> s16(MakeImage(2, 2, 16, [](int, int) { return 1; }));
+    TAVRef<TAVRowImage> s16(MakeImage(2, 2, 16, [](int, int) { return 1; }));
     EXPECT_EQ(dst->BltA(s16.get(), 0, 0, 2, 2, 0, 0, keepDst.get()), -1);
     EXPECT_EQ(dst->BltR(s16.get(), 0, 0, 2, 2, 0, 0, remap.get()), -1);
     // A blend needs all 256 rows; a missing table draws nothing.
@@ -270,8 +270,8 @@ TEST(RowImage, BlendAndRemapBlits)
 
 TEST(RowImage, BltToDispatchesOnTheMode)
 {
-    Ref<TAVRowImage> src(MakeImage(2, 1, 8, [](int x, int) { return x ? 5u : 9u; }));
-    Ref<TAVRowImage> dst(MakeImage(2, 1, 8, [](int, int) { return 1; }));
+    TAVRef<TAVRowImage> src(MakeImage(2, 1, 8, [](int x, int) { return x ? 5u : 9u; }));
+    TAVRef<TAVRowImage> dst(MakeImage(2, 1, 8, [](int, int) { return 1; }));
     EXPECT_EQ(src->BltTo(dst.get(), 0, 0, TAVBLT_KEY, reinterpret_cast<void*>(uintptr_t(9))), 0);
     EXPECT_EQ(Pixels(dst.get()), (std::vector<uint32_t>{1, 5}));
     EXPECT_EQ(src->BltTo(dst.get(), 0, 0, TAVBLT_COPY, nullptr), 0);
@@ -282,7 +282,7 @@ TEST(RowImage, BltToDispatchesOnTheMode)
 
 TEST(RowImage, BlitOntoItselfOverlapping)
 {
-    Ref<TAVRowImage> img(MakeImage(6, 6, 8, [](int x, int y) { return uint32_t(10 * y + x); }));
+    TAVRef<TAVRowImage> img(MakeImage(6, 6, 8, [](int x, int y) { return uint32_t(10 * y + x); }));
     img->Blt(img.get(), 1, 1, 5, 5, 0, 0);
     for (int y = 1; y < 6; ++y)
         for (int x = 1; x < 6; ++x) ASSERT_EQ(At(img.get(), x, y), uint32_t(10 * (y - 1) + x - 1));
@@ -291,7 +291,7 @@ TEST(RowImage, BlitOntoItselfOverlapping)
 TEST(RowImage, FillRect)
 {
     for (int format : {8, 12, 16, 32}) {
-        Ref<TAVRowImage> img(MakeImage(20, 20, format, [](int, int) { return 0; }));
+        TAVRef<TAVRowImage> img(MakeImage(20, 20, format, [](int, int) { return 0; }));
         img->clipLeft = 3;
         img->clipRight = 15;
         img->clipTop = 2;
@@ -305,20 +305,20 @@ TEST(RowImage, FillRect)
         EXPECT_EQ(img->FillRect(5, 5, 4, 6, 1), 1);  // empty rectangle
         EXPECT_EQ(At(img.get(), 4, 5), v);
     }
-    Ref<TAVRowImage> odd(TAVRowImage::Create());
+    TAVRef<TAVRowImage> odd(TAVRowImage::Create());
     odd->Reset(4, 4, 13);
     EXPECT_EQ(odd->FillRect(0, 0, 3, 3, 1), 0);
 }
 
 TEST(RowImage, SerialisedRoundTripInEveryFormat)
 {
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     for (int format : {8, 12, 15, 16, 32}) {
-        Ref<TAVRowImage> img(MakeImage(7, 5, format, [](int x, int y) { return uint32_t(x * 0x01030507 + y * 0x0B0D1113); }));
-        auto s = VectorStream::Make();
+        TAVRef<TAVRowImage> img(MakeImage(7, 5, format, [](int x, int y) { return uint32_t(x * 0x01030507 + y * 0x0B0D1113); }));
+        auto s = TAVOpenByteStream();
         EXPECT_EQ(img->SaveDataToStream(s.get()), 0);
-        s->pos = 0;
-        Ref<TAVRowImage> back(TAVRowImage::Create());
+        s->Rewind();
+        TAVRef<TAVRowImage> back(TAVRowImage::Create());
         back->SetPal(pal.get());
         ASSERT_EQ(back->LoadDataFromStream(s.get()), 0) << format;
         EXPECT_EQ(back->format, format);
@@ -333,19 +333,19 @@ TEST(RowImage, SerialisedFileThroughTheObjectHeader)
 {
     tavtest::TempDir dir;
     TAVString path(dir.U16("MainUI.IMG").c_str());
-    Ref<TAVRowImage> img(MakeImage(30, 20, 8, [](int x, int y) { return uint32_t(x ^ y); }));
+    TAVRef<TAVRowImage> img(MakeImage(30, 20, 8, [](int x, int y) { return uint32_t(x ^ y); }));
     ASSERT_EQ(img->SaveToFile(path), 0);
-    Ref<TAVRowImage> back(TAVRowImage::Create());
+    TAVRef<TAVRowImage> back(TAVRowImage::Create());
     ASSERT_EQ(back->LoadFromFile(path), 0);
     EXPECT_EQ(Pixels(back.get()), Pixels(img.get()));
 }
 
 TEST(RowImage, BadSerialisedImagesFailAndLeaveItEmpty)
 {
-    Ref<TAVRowImage> img(MakeImage(40, 30, 16, [](int x, int y) { return uint32_t(x * y); }));
-    auto good = VectorStream::Make();
+    TAVRef<TAVRowImage> img(MakeImage(40, 30, 16, [](int x, int y) { return uint32_t(x * y); }));
+    auto good = TAVOpenByteStream();
     img->SaveDataToStream(good.get());
-    const std::vector<unsigned char> bytes = good->bytes;
+    const std::vector<unsigned char> bytes = good->Bytes();
     auto patched = [&](size_t at, int32_t v) {
         std::vector<unsigned char> b = bytes;
         std::memcpy(b.data() + at, &v, 4);
@@ -368,8 +368,8 @@ TEST(RowImage, BadSerialisedImagesFailAndLeaveItEmpty)
         {"unknown coder", patched(12, 9)},
     };
     for (const Case& c : cases) {
-        auto s = VectorStream::Make(c.bytes);
-        Ref<TAVRowImage> back(MakeImage(3, 3, 8, [](int, int) { return 1; }));
+        auto s = TAVOpenByteStream(c.bytes);
+        TAVRef<TAVRowImage> back(MakeImage(3, 3, 8, [](int, int) { return 1; }));
         EXPECT_EQ(back->LoadDataFromStream(s.get()), -1) << c.what;
         EXPECT_EQ(back->pixels, nullptr) << c.what;
         EXPECT_EQ(back->width, 0) << c.what;
@@ -379,11 +379,11 @@ TEST(RowImage, BadSerialisedImagesFailAndLeaveItEmpty)
 
 TEST(RowImage, EmptyImagesSerialise)
 {
-    Ref<TAVRowImage> img(TAVRowImage::Create());
-    auto s = VectorStream::Make();
+    TAVRef<TAVRowImage> img(TAVRowImage::Create());
+    auto s = TAVOpenByteStream();
     EXPECT_EQ(img->SaveDataToStream(s.get()), 0);
-    s->pos = 0;
-    Ref<TAVRowImage> back(MakeImage(2, 2, 8, [](int, int) { return 0; }));
+    s->Rewind();
+    TAVRef<TAVRowImage> back(MakeImage(2, 2, 8, [](int, int) { return 0; }));
     EXPECT_EQ(back->LoadDataFromStream(s.get()), 0);
     EXPECT_EQ(back->width, 0);
 }

@@ -15,7 +15,6 @@
 #include "TestSupport.h"
 #include "platform/Utf.h"
 
-using rletest::Ref;
 
 namespace {
 
@@ -59,7 +58,7 @@ protected:
         EXPECT_EQ(font->GetChrInfo(code, &chr), 0);
         w = chr.w;
         h = chr.h;
-        Ref<TAVRowImage> canvas(rletest::MakeRaw(w, h, 8, std::vector<uint32_t>(size_t(w) * size_t(h), 0)));
+        TAVRef<TAVRowImage> canvas(rletest::MakeRaw(w, h, 8, std::vector<uint32_t>(size_t(w) * size_t(h), 0)));
         EXPECT_EQ(chr.image->BltTo(canvas.get(), 0, 0, w, h, chr.sx, chr.sy, TAVBLT_COPY, nullptr), 0);
         return rletest::Pixels(canvas.get());
     }
@@ -70,7 +69,7 @@ protected:
 TEST_F(TavfontTool, BuildsAFontTheEngineLoads)
 {
     ASSERT_EQ(Tavfont("build '" + std::string(kFont) + "' a.tft --first 48 --last 90 --size 14 --palette grey.pal"), 0);
-    Ref<TAVSimpleFont> font(Load("a.tft"));
+    TAVRef<TAVSimpleFont> font(Load("a.tft"));
     ASSERT_NE(font.get(), nullptr);
     EXPECT_EQ(font->firstChar, 48);
     EXPECT_EQ(font->numChars, 43);
@@ -90,7 +89,7 @@ TEST_F(TavfontTool, BuildsAFontTheEngineLoads)
 TEST_F(TavfontTool, GlyphSheetExportsToPngForInspection)
 {
     ASSERT_EQ(Tavfont("build '" + std::string(kFont) + "' a.tft --first 65 --last 90 --ramp off"), 0);
-    Ref<TAVSimpleFont> font(Load("a.tft"));
+    TAVRef<TAVSimpleFont> font(Load("a.tft"));
     ASSERT_NE(font.get(), nullptr);
     const std::string cmd = "cd '" + work.Path() + "' && '" TAVIMG_PATH "' png a.tft sheet.png --palette grey.pal";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -117,7 +116,7 @@ TEST_F(TavfontTool, GlyphPixelsUseOnlyTheColourTheRampAndTheKey)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         ASSERT_EQ(Tavfont("build '" + std::string(kFont) + "' s.tft --first 64 --last 72 --size 20 " + c.options), 0);
-        Ref<TAVSimpleFont> font(Load("s.tft"));
+        TAVRef<TAVSimpleFont> font(Load("s.tft"));
         ASSERT_NE(font.get(), nullptr);
         std::set<uint32_t> seen;
         for (int code = 64; code <= 72; ++code) {
@@ -138,8 +137,8 @@ TEST_F(TavfontTool, VerticalFontHoldsTheGlyphsTurnedAnticlockwise)
     const std::string common = "build '" + std::string(kFont) + "' ";
     ASSERT_EQ(Tavfont(common + "h.tft --first 65 --last 70 --size 18 --ramp off"), 0);
     ASSERT_EQ(Tavfont(common + "v.tft --first 65 --last 70 --size 18 --ramp off --vertical"), 0);
-    Ref<TAVSimpleFont> h(Load("h.tft"));
-    Ref<TAVSimpleFont> v(Load("v.tft"));
+    TAVRef<TAVSimpleFont> h(Load("h.tft"));
+    TAVRef<TAVSimpleFont> v(Load("v.tft"));
     ASSERT_NE(h.get(), nullptr);
     ASSERT_NE(v.get(), nullptr);
     EXPECT_EQ(v->direction, TAVFONT_VERTICAL);

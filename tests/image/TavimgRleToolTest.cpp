@@ -15,7 +15,6 @@
 #include "TAVSHACode.h"
 #include "TestSupport.h"
 
-using rletest::Ref;
 
 namespace {
 
@@ -95,7 +94,7 @@ TEST_F(TavimgRle, PngToRleAndBackKeepsTransparencyInEveryFormat)
         SCOPED_TRACE(format);
         const std::string options = " --format " + std::to_string(format) + (format == 8 ? " --palette s.pal" : "");
         ASSERT_EQ(Tavimg("rle s.png s.rle" + options), 0);
-        Ref<TAVRLEImage> rle(Load<TAVRLEImage>("s.rle"));
+        TAVRef<TAVRLEImage> rle(Load<TAVRLEImage>("s.rle"));
         ASSERT_NE(rle.get(), nullptr);
         EXPECT_EQ(rle->format, format);
         EXPECT_EQ(rle->width, 12);
@@ -120,7 +119,7 @@ TEST_F(TavimgRle, OpaquePixelsOfTheKeyColourBecomeTransparentWithAWarning)
     Write("k.png", {3, 1, {0xFF123456, 0xFF00FF00, 0xFF123456}});
     ASSERT_EQ(Tavimg("rle k.png k.rle --format 16 --key 123456"), 0);
     EXPECT_NE(dir.Read("err.log").find("2 opaque pixels"), std::string::npos);
-    Ref<TAVRLEImage> rle(Load<TAVRLEImage>("k.rle"));
+    TAVRef<TAVRLEImage> rle(Load<TAVRLEImage>("k.rle"));
     ASSERT_NE(rle.get(), nullptr);
     EXPECT_EQ(rletest::RunWords(rle.get()), (std::vector<uint32_t>{1, 8, 1, 1, 1, 0x07E0}));
 }
@@ -130,8 +129,8 @@ TEST_F(TavimgRle, RleFormatKeepsTheTransparentAreas)
     Write("s.png", Sprite());
     ASSERT_EQ(Tavimg("rle s.png s16.rle --format 16"), 0);
     ASSERT_EQ(Tavimg("rle-format s16.rle s12.rle --format 12"), 0);
-    Ref<TAVRLEImage> wide(Load<TAVRLEImage>("s16.rle"));
-    Ref<TAVRLEImage> narrow(Load<TAVRLEImage>("s12.rle"));
+    TAVRef<TAVRLEImage> wide(Load<TAVRLEImage>("s16.rle"));
+    TAVRef<TAVRLEImage> narrow(Load<TAVRLEImage>("s12.rle"));
     ASSERT_NE(narrow.get(), nullptr);
     EXPECT_EQ(narrow->format, 12);
     ASSERT_EQ(Tavimg("png s16.rle a.png"), 0);
@@ -152,7 +151,7 @@ TEST_F(TavimgRle, SetHoldsEachItemUnderItsIdentifierAndKind)
     Write("back.png", {2, 2, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0}});
     ASSERT_EQ(Tavimg("set ui.rpk 7=sprite.png back.png logo=raw:sprite.png 0x20=rle:back.png --format 16"), 0);
 
-    Ref<TAVImgManager> set(Load<TAVImgManager>("ui.rpk"));
+    TAVRef<TAVImgManager> set(Load<TAVImgManager>("ui.rpk"));
     ASSERT_NE(set.get(), nullptr);
     auto idOf = [](const std::u16string& name) { return TAVSHACode::SHA(name.c_str(), int32_t(name.size())); };
     const struct {

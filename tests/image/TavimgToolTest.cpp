@@ -17,7 +17,6 @@
 #include "TAVPalette.h"
 #include "TestSupport.h"
 
-using imgtest::Ref;
 
 namespace {
 
@@ -83,7 +82,7 @@ TEST_F(TavimgTest, RawImageRoundTripsInEveryFormat)
     for (int format : {12, 15, 16, 32}) {
         const std::string img = "out" + std::to_string(format) + ".img";
         ASSERT_EQ(Tavimg("img in.png " + img + " --format " + std::to_string(format)).code, 0) << format;
-        Ref<TAVRowImage> loaded(TAVRowImage::Create());
+        TAVRef<TAVRowImage> loaded(TAVRowImage::Create());
         ASSERT_EQ(loaded->LoadFromFile(Path(img)), 0);
         EXPECT_EQ(loaded->format, format);
         ASSERT_EQ(Tavimg("png " + img + " back.png").code, 0) << format;
@@ -105,12 +104,12 @@ TEST_F(TavimgTest, IndexedPngKeepsItsIndicesAndPalette)
     WriteIndexed("in.png", 6, 4, indices, palette);
 
     ASSERT_EQ(Tavimg("img in.png a.img --format 8").code, 0);
-    Ref<TAVRowImage> img(TAVRowImage::Create());
+    TAVRef<TAVRowImage> img(TAVRowImage::Create());
     ASSERT_EQ(img->LoadFromFile(Path("a.img")), 0);
     EXPECT_EQ(imgtest::Pixels(img.get()), std::vector<uint32_t>(indices.begin(), indices.end()));
 
     ASSERT_EQ(Tavimg("palette a.pal in.png").code, 0);
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     ASSERT_EQ(pal->ImportPAL(Path("a.pal")), 0);
     for (size_t i = 0; i < palette.size(); ++i) EXPECT_EQ(pal->colors[i] & 0xFFFFFF, palette[i]);
     EXPECT_EQ(pal->colors[200] & 0xFFFFFF, 0u);
@@ -128,7 +127,7 @@ TEST_F(TavimgTest, EightBitMappingUsesTheNearestColour)
     WriteRgba("in.png", src);
     WriteIndexed("pal.png", 1, 1, {0}, {0x000000, 0xFFFFFF, 0xFF0000, 0xFF0000});
     ASSERT_EQ(Tavimg("pgm in.png a.pgm --palette pal.png").code, 0);
-    Ref<TAVRowImage> img(TAVRowImage::Create());
+    TAVRef<TAVRowImage> img(TAVRowImage::Create());
     ASSERT_EQ(img->ImportPGM(Path("a.pgm"), 0, nullptr), 0);
     EXPECT_EQ(imgtest::Pixels(img.get()), (std::vector<uint32_t>{2, 0, 1}));
 }
@@ -138,7 +137,7 @@ TEST_F(TavimgTest, TransparentPixelsTakeTheKeyColour)
     Rgba src{2, 1, {0x00123456, 0xFF00FF00}};
     WriteRgba("in.png", src);
     ASSERT_EQ(Tavimg("img in.png a.img --format 16 --key FF00FF").code, 0);
-    Ref<TAVRowImage> img(TAVRowImage::Create());
+    TAVRef<TAVRowImage> img(TAVRowImage::Create());
     ASSERT_EQ(img->LoadFromFile(Path("a.img")), 0);
     EXPECT_EQ(imgtest::Pixels(img.get()), (std::vector<uint32_t>{0xF81F, 0x07E0}));
 }
@@ -165,7 +164,7 @@ TEST_F(TavimgTest, QuantisedPaletteKeepsFixedEntries)
     WriteRgba("a.png", a);
     WriteRgba("b.png", b);
     ASSERT_EQ(Tavimg("palette out.pal a.png b.png --colors 16 --fixed 0=FF00FF --fixed 15=F0F0F0").code, 0);
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     ASSERT_EQ(pal->ImportPAL(Path("out.pal")), 0);
     EXPECT_EQ(pal->colors[0], 0xFF00FFu);
     EXPECT_EQ(pal->colors[15], 0xF0F0F0u);
@@ -178,7 +177,7 @@ TEST_F(TavimgTest, QuantisedPaletteKeepsFixedEntries)
 
     // Entries kept from another palette.
     ASSERT_EQ(Tavimg("palette kept.pal a.png --keep-from out.pal --keep 0,15").code, 0);
-    Ref<TAVPalette> kept(TAVPalette::Create());
+    TAVRef<TAVPalette> kept(TAVPalette::Create());
     ASSERT_EQ(kept->ImportPAL(Path("kept.pal")), 0);
     EXPECT_EQ(kept->colors[0], 0xFF00FFu);
     EXPECT_EQ(kept->colors[15], 0xF0F0F0u);
@@ -186,13 +185,13 @@ TEST_F(TavimgTest, QuantisedPaletteKeepsFixedEntries)
 
 TEST_F(TavimgTest, TablesMatchTheEngineBuild)
 {
-    Ref<TAVPalette> pal(imgtest::MakePalette(imgtest::RandomColors(4, 200)));
+    TAVRef<TAVPalette> pal(imgtest::MakePalette(imgtest::RandomColors(4, 200)));
     ASSERT_EQ(pal->ExportPAL(Path("game.pal")), 0);
     ASSERT_EQ(Tavimg("table Dark.Tab --palette game.pal --light").code, 0);
     ASSERT_EQ(Tavimg("table Gray.Tab --palette game.pal --blend 0.5,0.5").code, 0);
     ASSERT_EQ(Tavimg("table gray.pal --palette game.pal --blend 0.5,0.5 --pal-form").code, 0);
 
-    Ref<TAVBlendTable8> want(TAVBlendTable8::Create()), got(TAVBlendTable8::Create());
+    TAVRef<TAVBlendTable8> want(TAVBlendTable8::Create()), got(TAVBlendTable8::Create());
     want->BuildLightPal(pal.get());
     ASSERT_EQ(got->LoadFromFile(Path("Dark.Tab")), 0);
     ASSERT_EQ(got->numRows, 256);

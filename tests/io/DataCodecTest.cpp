@@ -6,20 +6,20 @@
 #include <memory>
 
 #include "CodecTestData.h"
+#include "TAVByteStream.h"
 #include "TAVDataCodec.h"
 #include "TAVLZCodec.h"
-#include "VectorStream.h"
+#include "TAVRef.h"
 
 using codectest::Bytes;
-using tavtest::VectorStream;
 
 namespace {
 
 Bytes EncodeToBytes(int method, Bytes data, int expectResult = 0)
 {
-    auto s = VectorStream::Make();
+    auto s = TAVOpenByteStream();
     EXPECT_EQ(TAVDataEncoder::EncodeDataToStream(s.get(), method, data.data(), int(data.size())), expectResult);
-    return s->bytes;
+    return s->Bytes();
 }
 
 int32_t WordAt(const Bytes& b, size_t at)
@@ -49,7 +49,7 @@ std::vector<Bytes> Blocks(const Bytes& encoded)
 
 int DecodeBytes(const Bytes& encoded, Bytes& out, size_t size)
 {
-    auto s = VectorStream::Make(encoded);
+    auto s = TAVOpenByteStream(encoded);
     out.assign(size + 1, 0);
     return TAVDataDecoder::DecodeDataFromStream(s.get(), out.data(), int(size));
 }
@@ -86,8 +86,7 @@ TEST(DataCodec, InputIsCutInto20480ByteBlocks)
         for (size_t i = 0; i < blocks.size(); ++i) {
             // Each block is an independent LZ block of the expected input length.
             Bytes out(20480);
-            std::unique_ptr<TAVLZDecoder, void (*)(TAVLZDecoder*)> dec(TAVLZDecoder::Create(),
-                                                                         [](TAVLZDecoder* d) { d->Release(); });
+            TAVRef<TAVLZDecoder> dec(TAVLZDecoder::Create());
             dec->SetOutputBuffer(out.data(), int(out.size()));
             EXPECT_EQ(dec->DecodeDataBlock(blocks[i].data(), int(blocks[i].size()), 3), c.blockInputs[i]);
         }
@@ -128,7 +127,7 @@ TEST(DataCodec, DecoderLeavesTheStreamAfterTheEncodedData)
         Bytes stream{9, 9, 9};
         stream.insert(stream.end(), encoded.begin(), encoded.end());
         PutWord(stream, 0x12345678);
-        auto s = VectorStream::Make(stream);
+        auto s = TAVOpenByteStream(stream);
         s->Seek(3, 0);
         Bytes out(data.size());
         ASSERT_EQ(TAVDataDecoder::DecodeDataFromStream(s.get(), out.data(), int(out.size())), 0);

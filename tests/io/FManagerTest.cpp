@@ -2,20 +2,18 @@
 
 #include <cstring>
 
+#include "TAVByteStream.h"
+#include "TAVRef.h"
 #include "TAVSHACode.h"
 #include "TestIoObject.h"
-#include "VectorStream.h"
 
 using iotest::Manager;
 using iotest::Payload;
 
 namespace {
 
-struct Releaser {
-    void operator()(TAVIoObject* o) const { o->Release(); }
-};
-using ManagerPtr = std::unique_ptr<Manager, Releaser>;
-using PayloadPtr = std::unique_ptr<Payload, Releaser>;
+using ManagerPtr = TAVRef<Manager>;
+using PayloadPtr = TAVRef<Payload>;
 
 // Items owned by the test; the manager holds extra references while they are added.
 struct Items {
@@ -165,9 +163,9 @@ TEST(FManager, SavesIdentifiersAndItemDataOfUsedSlots)
     Items items(3);
     for (int i = 0; i < 3; ++i) m->AddItem(uint32_t(0x10 + i), items[i]);
     m->ReleaseItem(1);
-    auto s = tavtest::VectorStream::Make();
+    auto s = TAVOpenByteStream();
     EXPECT_EQ(m->SaveDataToStream(s.get()), 0);
-    std::vector<int32_t> words(s->bytes.size() / 4);
-    std::memcpy(words.data(), s->bytes.data(), s->bytes.size());
+    std::vector<int32_t> words(s->Bytes().size() / 4);
+    std::memcpy(words.data(), s->Bytes().data(), s->Bytes().size());
     EXPECT_EQ(words, (std::vector<int32_t>{2, 0x10, 100, 0x12, 102}));
 }

@@ -8,6 +8,7 @@
 #include "PackageFixtures.h"
 #include "TAVDataCodec.h"
 #include "TAVFilePacker.h"
+#include "TAVRef.h"
 #include "TAVZip.h"
 #include "TestSupport.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 using tavtest::Bytes;
 using tavtest::RawBytes;
-using tavtest::StreamPtr;
 
 // Half repetitive text, half random bytes, so that both kinds of block occur.
 std::string SampleContent(size_t size)
@@ -68,14 +68,13 @@ TEST(FilePackerTest, A100000ByteFileIsThreeBlocksAndAnEndWord)
 {
     tavtest::TempDir dir;
     dir.Write("src.bin", SampleContent(100000));
-    StreamPtr out(tavpak::MemoryStream::Create());
+    TAVByteStreamHandle out = TAVOpenByteStream();
     ASSERT_EQ(TAVFilePacker::PackFileToStream(U(dir.U16("src.bin")), out.get(), TAVCODEC_LZ), 0);
 
     out->Seek(0, 0);
     EXPECT_EQ(out->ReadInt(), TAVCODEC_LZ);
     EXPECT_EQ(out->ReadInt(), 100000);
-    std::unique_ptr<TAVBlockDecoder, void (*)(TAVBlockDecoder*)> decoder(
-        TAVDataDecoder::CreateBlockDecoder(TAVCODEC_LZ), [](TAVBlockDecoder* d) { d->Release(); });
+    TAVRef<TAVBlockDecoder> decoder(TAVDataDecoder::CreateBlockDecoder(TAVCODEC_LZ));
     std::vector<int> decodedSizes;
     Bytes decoded(TAVFilePacker::BLOCK_SIZE);
     for (int n; (n = out->ReadInt()) != 0;) {
@@ -94,12 +93,12 @@ TEST(FilePackerTest, UnknownMethodsFailAfterTheHeaderWords)
     tavtest::TempDir dir;
     dir.Write("src.bin", "some bytes");
     for (int method : {0, 5, -1}) {
-        StreamPtr out(tavpak::MemoryStream::Create());
+        TAVByteStreamHandle out = TAVOpenByteStream();
         EXPECT_EQ(TAVFilePacker::PackFileToStream(U(dir.U16("src.bin")), out.get(), method), -1) << method;
         RawBytes header;
         header.Int(method);
         header.Int(10);
-        EXPECT_EQ(static_cast<tavpak::MemoryStream*>(out.get())->Bytes(), header.bytes) << method;
+        EXPECT_EQ(out->Bytes(), header.bytes) << method;
     }
 }
 
@@ -130,9 +129,9 @@ TEST(FilePackerTest, DamagedPackedFilesAreRejected)
     {
         tavtest::TempDir dir;
         dir.Write("src.bin", SampleContent(5000));
-        StreamPtr out(tavpak::MemoryStream::Create());
+        TAVByteStreamHandle out = TAVOpenByteStream();
         ASSERT_EQ(TAVFilePacker::PackFileToStream(U(dir.U16("src.bin")), out.get(), TAVCODEC_DEFLATE), 0);
-        good = static_cast<tavpak::MemoryStream*>(out.get())->Bytes();
+        good = out->Bytes();
     }
     auto words = [](std::initializer_list<int32_t> ws) {
         RawBytes r;
@@ -171,7 +170,7 @@ TEST(FilePackerTest, DamagedPackedFilesAreRejected)
     };
     for (const Case& c : cases) {
         tavtest::TempDir dir;
-        StreamPtr in = tavtest::OpenBytes(c.bytes);
+        TAVStreamHandle in = TAVOpenByteStream(c.bytes);
         EXPECT_EQ(TAVFilePacker::UnpackFileFromStream(in.get(), U(dir.U16("out.bin"))), -1) << c.what;
         EXPECT_EQ(std::filesystem::exists(dir.File("out.bin")), c.createsOutput) << c.what;
     }

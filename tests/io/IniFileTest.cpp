@@ -6,20 +6,17 @@
 #include <utility>
 #include <vector>
 
+#include "TAVByteStream.h"
 #include "TAVDebug.h"
 #include "TAVIniFile.h"
+#include "TAVRef.h"
 #include "TestSupport.h"
-#include "VectorStream.h"
 
 using tavtest::TempDir;
-using tavtest::VectorStream;
 
 namespace {
 
-struct IniRelease {
-    void operator()(TAVIniFile* ini) const { ini->Release(); }
-};
-using IniPtr = std::unique_ptr<TAVIniFile, IniRelease>;
+using IniPtr = TAVRef<TAVIniFile>;
 
 using KeyList = std::vector<std::pair<std::u16string, std::u16string>>;
 
@@ -36,16 +33,16 @@ std::u16string Str(const TAVString& s)
 IniPtr LoadText(const std::string& text)
 {
     IniPtr ini = NewIni();
-    auto s = VectorStream::Make(text);
+    auto s = TAVOpenByteStream(text);
     EXPECT_EQ(ini->LoadDataFromStream(s.get()), 0);
     return ini;
 }
 
 std::string SaveText(TAVIniFile& ini)
 {
-    auto s = VectorStream::Make();
+    auto s = TAVOpenByteStream();
     EXPECT_EQ(ini.SaveDataToStream(s.get()), 0);
-    return std::string(s->bytes.begin(), s->bytes.end());
+    return std::string(s->Bytes().begin(), s->Bytes().end());
 }
 
 KeyList Keys(TAVIniFile& ini)
@@ -127,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, IniLoadTest, testing::ValuesIn(kLoadCases));
 TEST(IniFileTest, LoadingAddsToTheTableAndKeepsExistingValues)
 {
     IniPtr ini = FromKeys({{u"S\\a", u"old"}});
-    auto s = VectorStream::Make("<S>\na = new\nb = 2\n");
+    auto s = TAVOpenByteStream("<S>\na = new\nb = 2\n");
     EXPECT_EQ(ini->LoadDataFromStream(s.get()), 0);
     EXPECT_EQ(Keys(*ini), (KeyList{{u"S\\a", u"old"}, {u"S\\b", u"2"}}));
 }
@@ -135,11 +132,11 @@ TEST(IniFileTest, LoadingAddsToTheTableAndKeepsExistingValues)
 TEST(IniFileTest, LoadingReadsFromTheStreamPositionToItsEnd)
 {
     IniPtr ini = NewIni();
-    auto s = VectorStream::Make("junk=1\nk=v\n");
-    s->pos = 7;
+    auto s = TAVOpenByteStream("junk=1\nk=v\n");
+    s->Seek(7, TAVStream::SEEK_FROM_START);
     EXPECT_EQ(ini->LoadDataFromStream(s.get()), 0);
     EXPECT_EQ(Keys(*ini), (KeyList{{u"\\k", u"v"}}));
-    EXPECT_EQ(s->pos, s->bytes.size());
+    EXPECT_EQ(size_t(s->Tell()), s->Bytes().size());
     EXPECT_EQ(ini->stream, nullptr);
 }
 
@@ -266,10 +263,10 @@ TEST(IniFileTest, SaveWritesNamesWithoutOrWithDeepSections)
 TEST(IniFileTest, SaveWritesAtTheStreamPosition)
 {
     IniPtr ini = FromKeys({{u"S\\k", u"v"}});
-    auto s = VectorStream::Make("head:");
-    s->pos = 5;
+    auto s = TAVOpenByteStream("head:");
+    s->Seek(5, TAVStream::SEEK_FROM_START);
     EXPECT_EQ(ini->SaveDataToStream(s.get()), 0);
-    EXPECT_EQ(std::string(s->bytes.begin(), s->bytes.end()), "head:<S>\nk = v\n");
+    EXPECT_EQ(std::string(s->Bytes().begin(), s->Bytes().end()), "head:<S>\nk = v\n");
     EXPECT_EQ(ini->stream, nullptr);
 }
 

@@ -2,21 +2,18 @@
 
 #include <cstring>
 
+#include "TAVByteStream.h"
 #include "TAVDebug.h"
+#include "TAVRef.h"
 #include "TestIoObject.h"
 #include "TestSupport.h"
-#include "VectorStream.h"
 
 using iotest::Payload;
-using tavtest::VectorStream;
 using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-struct Releaser {
-    void operator()(TAVIoObject* o) const { o->Release(); }
-};
-using PayloadPtr = std::unique_ptr<Payload, Releaser>;
+using PayloadPtr = TAVRef<Payload>;
 
 Bytes Words(std::initializer_list<int32_t> words)
 {
@@ -66,9 +63,9 @@ TEST(IoObject, ObjectHeaderLayout)
     for (const Case& c : cases) {
         PayloadPtr p(Payload::Create(0x55AA, 0x10001000, 2));
         p->name = c.name;
-        auto s = VectorStream::Make();
+        auto s = TAVOpenByteStream();
         EXPECT_EQ(p->SaveObjectToStream(s.get()), 0);
-        EXPECT_EQ(s->bytes, Concat(c.header, Words({0x55AA})));
+        EXPECT_EQ(s->Bytes(), Concat(c.header, Words({0x55AA})));
     }
 }
 
@@ -76,16 +73,16 @@ TEST(IoObject, SaveInfoWritesTheWideHeader)
 {
     PayloadPtr p(Payload::Create(1, 7, 3));
     p->name = u"Ab";
-    auto s = VectorStream::Make();
+    auto s = TAVOpenByteStream();
     EXPECT_EQ(p->SaveInfo(s.get()), 0);
-    EXPECT_EQ(s->bytes, Concat(Words({7, 3, 2}), {'A', 0, 'b', 0, 0, 0}));
+    EXPECT_EQ(s->Bytes(), Concat(Words({7, 3, 2}), {'A', 0, 'b', 0, 0, 0}));
 }
 
 TEST(IoObject, LoadObjectRestoresNameAndData)
 {
     PayloadPtr saved(Payload::Create(1234, 0x10001000, 1));
     saved->name = u"Title";
-    auto s = VectorStream::Make();
+    auto s = TAVOpenByteStream();
     saved->SaveObjectToStream(s.get());
     s->Seek(0, 0);
 
@@ -99,9 +96,9 @@ TEST(IoObject, LoadObjectRejectsForeignOrDamagedHeaders)
 {
     PayloadPtr saved(Payload::Create(5, 0x10001000, 2));
     saved->name = u"x";
-    auto good = VectorStream::Make();
+    auto good = TAVOpenByteStream();
     saved->SaveObjectToStream(good.get());
-    Bytes bytes = good->bytes;
+    Bytes bytes = good->Bytes();
 
     struct Case {
         const char* name;
@@ -122,7 +119,7 @@ TEST(IoObject, LoadObjectRejectsForeignOrDamagedHeaders)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PayloadPtr p(Payload::Create(0, c.classId, c.subType));
-        auto s = VectorStream::Make(c.stream);
+        auto s = TAVOpenByteStream(c.stream);
         EXPECT_EQ(p->LoadObjectFromStream(s.get()), -1);
         EXPECT_EQ(p->loads, 0);
         if (c.stopsAt >= 0) {

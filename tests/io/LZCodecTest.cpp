@@ -6,6 +6,7 @@
 
 #include "CodecTestData.h"
 #include "TAVLZCodec.h"
+#include "TAVRef.h"
 
 using codectest::Bytes;
 
@@ -14,11 +15,8 @@ namespace {
 constexpr int CLEAR = 256;
 constexpr int END = 257;
 
-struct Releaser {
-    void operator()(TAVBlockCoder* c) const { c->Release(); }
-};
-using Encoder = std::unique_ptr<TAVLZEncoder, Releaser>;
-using Decoder = std::unique_ptr<TAVLZDecoder, Releaser>;
+using Encoder = TAVRef<TAVLZEncoder>;
+using Decoder = TAVRef<TAVLZDecoder>;
 
 Bytes Encode(const Bytes& in)
 {

@@ -15,7 +15,6 @@ namespace {
 
 using tavtest::Bytes;
 using tavtest::RawBytes;
-using tavtest::StreamPtr;
 
 // A hand-made package with one root file "a.bin" holding "hello"; the positions of its
 // fields are kept so that the cases below can damage exactly one of them.
@@ -44,21 +43,21 @@ struct SmallPackage {
 
 int Seek(const Bytes& bytes, const char16_t* name)
 {
-    StreamPtr s = tavtest::OpenBytes(bytes);
+    TAVStreamHandle s = TAVOpenByteStream(bytes);
     TAVPKFileEntry e{};
     return TAVPackageFile::SeekEntry(s.get(), name, e);
 }
 
 TAVStream* Open(const Bytes& bytes, const char16_t* name)
 {
-    return OpenPackageEntry(tavpak::MemoryStream::Create(bytes), name, 0);
+    return OpenPackageEntry(TAVByteStream::Create(bytes), name, 0);
 }
 
 TEST(PackageCorruptionTest, TheUndamagedFixtureIsFound)
 {
     SmallPackage p;
     EXPECT_EQ(Seek(p.raw.bytes, u"@a.bin"), 0);
-    StreamPtr s(Open(p.raw.bytes, u"@a.bin"));
+    TAVStreamHandle s(Open(p.raw.bytes, u"@a.bin"));
     ASSERT_NE(s, nullptr);
     char buf[8];
     EXPECT_EQ(s->Read(buf, 1, 8), 5);
@@ -89,7 +88,7 @@ TEST(PackageCorruptionTest, OffsetsOutsideThePackageFailTheLookup)
         c.damage(p);
         EXPECT_EQ(Seek(p.raw.bytes, u"@a.bin"), -1) << c.what;
         EXPECT_EQ(Open(p.raw.bytes, u"@a.bin"), nullptr) << c.what;
-        StreamPtr s = tavtest::OpenBytes(p.raw.bytes);
+        TAVStreamHandle s = TAVOpenByteStream(p.raw.bytes);
         std::vector<PackageItem> items;
         if (ListPackage(s.get(), items)) {
             // Only the entry itself is damaged: the directory lists, the entry does not open.
@@ -147,7 +146,7 @@ TEST(PackageCorruptionTest, ADirectoryWebCannotMultiplyTheWork)
         raw.Int(i < depth ? 1 : 0);
     }
     raw.Int(4);  // the first record is the root
-    StreamPtr s = tavtest::OpenBytes(raw.bytes);
+    TAVStreamHandle s = TAVOpenByteStream(raw.bytes);
     std::vector<PackageItem> items;
     EXPECT_FALSE(ListPackage(s.get(), items));
     EXPECT_EQ(Seek(raw.bytes, u"@d\\d\\d\\d\\d\\d\\d\\d\\d\\d\\d\\d\\d\\d\\d\\x"), -1);
@@ -160,9 +159,9 @@ TEST(CompressedEntryTest, EntriesThatDoNotDecodeToTheirSizeFailToOpen)
     Bytes text(3000, 'x');
     Bytes encoded;
     {
-        StreamPtr out(tavpak::MemoryStream::Create());
+        TAVByteStreamHandle out = TAVOpenByteStream();
         ASSERT_EQ(TAVDataEncoder::EncodeDataToStream(out.get(), TAVCODEC_DEFLATE, text.data(), int(text.size())), 0);
-        encoded = static_cast<tavpak::MemoryStream*>(out.get())->Bytes();
+        encoded = out->Bytes();
     }
     auto package = [](const Bytes& data, int32_t size) {
         return tavtest::BuildPackage([&](tavpak::PackageWriter& w) { w.AddEncoded("c.bin", data, size); });
@@ -194,7 +193,7 @@ TEST(CompressedEntryTest, EntriesThatDoNotDecodeToTheirSizeFailToOpen)
         Bytes pkg = package(c.data, c.size);
         EXPECT_EQ(Open(pkg, u"@c.bin"), nullptr) << c.what;
     }
-    StreamPtr good(Open(package(encoded, 3000), u"@c.bin"));
+    TAVStreamHandle good(Open(package(encoded, 3000), u"@c.bin"));
     ASSERT_NE(good, nullptr);
     Bytes back(3000);
     EXPECT_EQ(good->Read(back.data(), 1, 4000), 3000);
@@ -207,7 +206,7 @@ TEST(CompressedEntryTest, RawMethodEntriesAreServed)
     raw.Int(TAVCODEC_RAW);
     raw.Append("plain", 5);
     Bytes pkg = tavtest::BuildPackage([&](tavpak::PackageWriter& w) { w.AddEncoded("r.bin", raw.bytes, 5); });
-    StreamPtr s(Open(pkg, u"@r.bin"));
+    TAVStreamHandle s(Open(pkg, u"@r.bin"));
     ASSERT_NE(s, nullptr);
     char buf[8];
     // Compressed entries are memory streams: reads count bytes.

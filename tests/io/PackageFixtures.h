@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "MemoryStream.h"
 #include "PackageWriter.h"
+#include "TAVByteStream.h"
 #include "TAVStream.h"
 
 namespace tavtest {
@@ -22,29 +22,14 @@ inline Bytes ToBytes(std::string_view text)
     return Bytes(text.begin(), text.end());
 }
 
-// Closes a stream when it goes out of scope.
-struct StreamCloser {
-    void operator()(TAVStream* s) const
-    {
-        if (s) s->Close();
-    }
-};
-using StreamPtr = std::unique_ptr<TAVStream, StreamCloser>;
-
 // The bytes of a package filled in by `fill`.
 inline Bytes BuildPackage(const std::function<void(tavpak::PackageWriter&)>& fill)
 {
-    StreamPtr out(tavpak::MemoryStream::Create());
+    TAVByteStreamHandle out = TAVOpenByteStream();
     tavpak::PackageWriter writer(out.get());
     fill(writer);
     EXPECT_TRUE(writer.Finish()) << writer.Error();
-    return static_cast<tavpak::MemoryStream*>(out.get())->Bytes();
-}
-
-// A read-write stream over package bytes (the stream owns a copy).
-inline StreamPtr OpenBytes(const Bytes& bytes)
-{
-    return StreamPtr(tavpak::MemoryStream::Create(bytes));
+    return out->Bytes();
 }
 
 // Appends little-endian words, names and raw bytes; positions are byte indices.

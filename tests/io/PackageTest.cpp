@@ -13,7 +13,6 @@
 namespace {
 
 using tavtest::Bytes;
-using tavtest::StreamPtr;
 using tavtest::ToBytes;
 
 // Content of the sample package's entries, one of each storage type.
@@ -46,10 +45,10 @@ protected:
         Bytes pkg = SamplePackage();
         dir.Write("pack.pak", std::string(pkg.begin(), pkg.end()));
     }
-    StreamPtr Open(const std::string& entry, int mode = 0)
+    TAVStreamHandle Open(const std::string& entry, int mode = 0)
     {
         std::u16string path = dir.U16("pack.pak") + tavplat::FromUtf8(entry);
-        return StreamPtr(TAVStream::CreateStream(path.c_str(), mode));
+        return TAVStreamHandle(TAVStream::CreateStream(path.c_str(), mode));
     }
 
     tavtest::TempDir dir;
@@ -81,7 +80,7 @@ TEST(PackageSeekEntryTest, NamesResolveFolderByFolderIgnoringCase)
     };
     Bytes pkg = SamplePackage();
     for (const Case& c : cases) {
-        StreamPtr s = tavtest::OpenBytes(pkg);
+        TAVStreamHandle s = TAVOpenByteStream(pkg);
         TAVPKFileEntry e{};
         int result = TAVPackageFile::SeekEntry(s.get(), c.name, e);
         EXPECT_EQ(result, c.found ? 0 : -1) << tavplat::ToUtf8(c.name);
@@ -98,7 +97,7 @@ TEST_F(PackageOnDisk, EveryEntryTypeReadsBackThroughCreateStream)
         const std::string& content;
     };
     for (const Case& c : {Case{"@Game.ini", kIni}, Case{"@img\\title.rle", kTitle}, Case{"@img\\sub\\deep.bin", kDeep}}) {
-        StreamPtr s = Open(c.entry);
+        TAVStreamHandle s = Open(c.entry);
         ASSERT_NE(s, nullptr) << c.entry;
         EXPECT_EQ(ReadRest(s.get()), c.content) << c.entry;
         EXPECT_EQ(s->Tell(), int(c.content.size())) << c.entry;
@@ -118,24 +117,24 @@ TEST_F(PackageOnDisk, WritingAnEntryKeepsTheRestOfThePackage)
 {
     const std::string before = dir.Read("pack.pak");
     for (const char* entry : {"@Game.ini", "@img\\sub\\deep.bin"}) {
-        StreamPtr s = Open(entry, 1);
+        TAVStreamHandle s = Open(entry, 1);
         ASSERT_NE(s, nullptr) << entry;
         std::string text = "XY";
         s->Write(text.data(), 1, 2);
     }
     EXPECT_EQ(dir.Read("pack.pak").size(), before.size());
-    StreamPtr ini = Open("@Game.ini");
+    TAVStreamHandle ini = Open("@Game.ini");
     ASSERT_NE(ini, nullptr);
     EXPECT_EQ(ReadRest(ini.get()), "XY" + kIni.substr(2));
-    StreamPtr deep = Open("@img\\sub\\deep.bin");
+    TAVStreamHandle deep = Open("@img\\sub\\deep.bin");
     EXPECT_EQ(ReadRest(deep.get()), "XY" + kDeep.substr(2));
-    StreamPtr title = Open("@img\\title.rle");
+    TAVStreamHandle title = Open("@img\\title.rle");
     EXPECT_EQ(ReadRest(title.get()), kTitle);
 }
 
 TEST_F(PackageOnDisk, StoredReadsStopAtTheEntryEnd)
 {
-    StreamPtr s = Open("@Game.ini");
+    TAVStreamHandle s = Open("@Game.ini");
     ASSERT_NE(s, nullptr);
     const int size = int(kIni.size());  // 17
     ASSERT_EQ(s->Seek(size - 6, 0), 0);
@@ -157,7 +156,7 @@ TEST_F(PackageOnDisk, SeeksClampIntoTheEntry)
     };
     const Case cases[] = {{-5, 0, 0}, {5, 2, int(kIni.size())}, {4, 0, 4}, {3, 1, 7}, {-100, 1, 0}, {-3, 2, int(kIni.size()) - 3},
                           {9, 7, int(kIni.size()) - 3}};  // an unknown origin leaves the position
-    StreamPtr stored = Open("@Game.ini");
+    TAVStreamHandle stored = Open("@Game.ini");
     ASSERT_NE(stored, nullptr);
     for (const Case& c : cases) {
         EXPECT_EQ(stored->Seek(c.offset, c.origin), 0);
@@ -169,7 +168,7 @@ TEST_F(PackageOnDisk, SeeksClampIntoTheEntry)
     EXPECT_EQ(stored->Read(&first, 1, 1), 1);
     EXPECT_EQ(first, kIni[0]);
 
-    StreamPtr compressed = Open("@img\\title.rle");
+    TAVStreamHandle compressed = Open("@img\\title.rle");
     ASSERT_NE(compressed, nullptr);
     EXPECT_EQ(compressed->Seek(-5, 0), 0);
     EXPECT_EQ(compressed->Seek(5, 2), int(kTitle.size()));
@@ -206,7 +205,7 @@ TEST(NestedPackageTest, EntriesResolveTwoPackagesDeep)
             tavtest::TempDir dir;
             dir.Write("outer.pak", std::string(outer.begin(), outer.end()));
             std::u16string path = dir.U16("outer.pak") + u"@MID.pak@dir/inner.pak@a.bin";
-            StreamPtr s(TAVStream::CreateStream(path.c_str(), 0));
+            TAVStreamHandle s(TAVStream::CreateStream(path.c_str(), 0));
             ASSERT_NE(s, nullptr) << "inner type " << innerType << ", middle type " << midType;
             EXPECT_EQ(ReadRest(s.get()), leaf) << "inner type " << innerType << ", middle type " << midType;
 
@@ -244,12 +243,12 @@ protected:
             w.AddCompressed("packed.bin", ToBytes("pppppppppp"), TAVCODEC_LZ);
             w.AddStored("after.bin", ToBytes("AAAA"), TAVPKFileEntry::TYPE_STORED);
         });
-        container.reset(tavpak::MemoryStream::Create(original));
+        container = TAVOpenByteStream(original);
     }
     // Writes `data` through the entry stream and closes it; returns Write's result.
     int WriteEntry(const char16_t* entry, std::string data)
     {
-        StreamPtr s(OpenPackageEntry(new Borrowed(container.get()), entry, 1));
+        TAVStreamHandle s(OpenPackageEntry(new Borrowed(container.get()), entry, 1));
         EXPECT_NE(s, nullptr);
         return s ? s->Write(data.data(), 1, int(data.size())) : -1;
     }
@@ -257,15 +256,15 @@ protected:
     std::string Stored(const char16_t* entry)
     {
         const Bytes& now = Content();
-        StreamPtr probe = tavtest::OpenBytes(now);
+        TAVStreamHandle probe = TAVOpenByteStream(now);
         TAVPKFileEntry e{};
         EXPECT_EQ(TAVPackageFile::SeekEntry(probe.get(), entry, e), 0);
         return std::string(now.begin() + e.offset, now.begin() + e.offset + e.size);
     }
-    const Bytes& Content() const { return static_cast<tavpak::MemoryStream*>(container.get())->Bytes(); }
+    const Bytes& Content() const { return container->Bytes(); }
 
     Bytes original;
-    StreamPtr container;
+    TAVByteStreamHandle container;
 };
 
 TEST_F(PackageWriteTest, StoredEntriesAreWrittenInPlaceUpToTheirEnd)
@@ -288,7 +287,7 @@ TEST_F(PackageWriteTest, MemoryServedEntriesAreWrittenWhenClosed)
 
 TEST_F(PackageWriteTest, CompressedEntriesOpenedForWritingHoldNothing)
 {
-    StreamPtr s(OpenPackageEntry(new Borrowed(container.get()), u"@packed.bin", 1));
+    TAVStreamHandle s(OpenPackageEntry(new Borrowed(container.get()), u"@packed.bin", 1));
     ASSERT_NE(s, nullptr);
     char buf[4] = {'z', 'z', 'z', 'z'};
     EXPECT_EQ(s->Write(buf, 1, 4), 0);

@@ -56,7 +56,7 @@ TEST(PackageWriterTest, RefusesNamesALookupCouldNotReachOrThatCouldEscape)
 {
     const char* bad[] = {"", "a\\\\b", "dir\\", "user@host", "..", "sub\\.", "caf\xC3\xA9", "tab\there"};
     for (const char* path : bad) {
-        tavtest::StreamPtr out(tavpak::MemoryStream::Create());
+        TAVByteStreamHandle out = TAVOpenByteStream();
         tavpak::PackageWriter w(out.get());
         EXPECT_FALSE(w.AddStored(path, ToBytes("x"), TAVPKFileEntry::TYPE_STORED)) << path;
         EXPECT_FALSE(w.Error().empty()) << path;
@@ -65,7 +65,7 @@ TEST(PackageWriterTest, RefusesNamesALookupCouldNotReachOrThatCouldEscape)
 
 TEST(PackageWriterTest, RefusesDuplicateNamesIgnoringCase)
 {
-    tavtest::StreamPtr out(tavpak::MemoryStream::Create());
+    TAVByteStreamHandle out = TAVOpenByteStream();
     tavpak::PackageWriter w(out.get());
     EXPECT_TRUE(w.AddStored("Dir\\File.txt", ToBytes("1"), TAVPKFileEntry::TYPE_STORED));
     EXPECT_FALSE(w.AddStored("dir/FILE.TXT", ToBytes("2"), TAVPKFileEntry::TYPE_STORED));
@@ -84,7 +84,7 @@ TEST(PackageWriterTest, ListingsFollowTheTreeInTheOrderAdded)
         w.AddStored("img\\deep\\b.bin", ToBytes("bb"), TAVPKFileEntry::TYPE_MEMORY);
         w.AddStored("img\\c.rle", ToBytes("ccc"), TAVPKFileEntry::TYPE_STORED);
     });
-    tavtest::StreamPtr s = tavtest::OpenBytes(pkg);
+    TAVStreamHandle s = TAVOpenByteStream(pkg);
     std::vector<PackageItem> items;
     ASSERT_TRUE(ListPackage(s.get(), items));
     struct Want {

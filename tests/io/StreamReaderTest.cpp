@@ -4,13 +4,13 @@
 
 #include <vector>
 
+#include "TAVByteStream.h"
 #include "TAVCmpPkFile.h"
 #include "TAVDataCodec.h"
 #include "TAVMemFile.h"
 #include "TAVRef.h"
 #include "TAVStreamHandle.h"
 #include "TAVStreamReader.h"
-#include "VectorStream.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void OnBothSources(const std::vector<uint8_t>& bytes, Check check)
 {
     TAVStreamReader mem{std::span<const uint8_t>(bytes)};
     check(mem);
-    auto stream = tavtest::VectorStream::Make(bytes);
+    auto stream = TAVOpenByteStream(bytes);
     TAVStreamReader fromStream(stream.get());
     check(fromStream);
 }
@@ -90,7 +90,7 @@ TEST(StreamReader, BytesUpToKeepsWhatIsThere)
 // The reader starts at the stream's position, not at its start.
 TEST(StreamReader, StartsAtTheStreamPosition)
 {
-    auto stream = tavtest::VectorStream::Make(kBytes);
+    auto stream = TAVOpenByteStream(kBytes);
     stream->Seek(5, TAVStream::SEEK_FROM_START);
     TAVStreamReader r(stream.get());
     EXPECT_EQ(r.Remaining(), 4);
@@ -102,14 +102,14 @@ TEST(StreamReader, StartsAtTheStreamPosition)
 TEST(StreamReader, SeeksOnEveryStreamKind)
 {
     std::vector<uint8_t> content(kBytes);
-    auto container = tavtest::VectorStream::Make();
+    auto container = TAVOpenByteStream();
     ASSERT_EQ(TAVDataEncoder::EncodeDataToStream(container.get(), TAVCODEC_LZ, content.data(),
                                                  int(content.size())),
               0);
     TAVPKFileEntry entry{0, 0, int32_t(content.size()), 0, TAVPKFileEntry::TYPE_COMPRESSED};
     TAVStreamHandle packed(TAVCmpPkFile::CreateFile(container.get(), entry, TAVStream::MODE_READ));
     ASSERT_TRUE(packed);
-    auto plain = tavtest::VectorStream::Make(kBytes);
+    auto plain = TAVOpenByteStream(kBytes);
     TAVStreamHandle memory(TAVMemFile::CreateFile(plain.get(), TAVMemFile::MODE_READ_DETACHED));
     ASSERT_TRUE(memory);
 

@@ -5,15 +5,12 @@
 #include <memory>
 
 #include "CodecTestData.h"
+#include "TAVRef.h"
 #include "TAVZip.h"
 
 using codectest::Bytes;
 
 namespace {
-
-struct Releaser {
-    void operator()(TAVBlockCoder* c) const { c->Release(); }
-};
 
 // Inflates with zlib's streaming interface, independently of TAVZip::UnzipData.
 Bytes Inflate(const Bytes& z, size_t expected)
@@ -74,8 +71,8 @@ TEST(Zip, ReportsZlibStatus)
 TEST(Zip, BlockCodersRoundTripAndHonourTheirLevel)
 {
     Bytes data = codectest::ImageBytes(20480);
-    std::unique_ptr<TAVZipEncoder, Releaser> enc(TAVZipEncoder::Create());
-    std::unique_ptr<TAVZipDecoder, Releaser> dec(TAVZipDecoder::Create());
+    TAVRef<TAVZipEncoder> enc(TAVZipEncoder::Create());
+    TAVRef<TAVZipDecoder> dec(TAVZipDecoder::Create());
     EXPECT_EQ(enc->GetLevel(), 6);
     // The second zlib header byte records the compression level class.
     for (auto [level, flags] : {std::pair{2, 0x5E}, {6, 0x9C}, {9, 0xDA}}) {
@@ -98,7 +95,7 @@ TEST(Zip, BlockCodersFailInsteadOfProducingBadBlocks)
 {
     // Incompressible data grows under deflate: it does not fit a capacity equal to its size.
     Bytes data = codectest::RandomBytes(20480);
-    std::unique_ptr<TAVZipEncoder, Releaser> enc(TAVZipEncoder::Create());
+    TAVRef<TAVZipEncoder> enc(TAVZipEncoder::Create());
     Bytes block(20480);
     enc->SetOutputBuffer(block.data(), int(block.size()));
     EXPECT_EQ(enc->EncodeDataBlock(data.data(), int(data.size()), 3), -1);
@@ -108,7 +105,7 @@ TEST(Zip, BlockCodersFailInsteadOfProducingBadBlocks)
     int n = enc->EncodeDataBlock(data.data(), int(data.size()), 3);
     ASSERT_GT(n, 20480);
 
-    std::unique_ptr<TAVZipDecoder, Releaser> dec(TAVZipDecoder::Create());
+    TAVRef<TAVZipDecoder> dec(TAVZipDecoder::Create());
     Bytes out(20479);
     dec->SetOutputBuffer(out.data(), int(out.size()));
     EXPECT_EQ(dec->DecodeDataBlock(block.data(), n, 3), -1);  // output larger than capacity
@@ -121,8 +118,8 @@ TEST(Zip, BlockCodersFailInsteadOfProducingBadBlocks)
 TEST(Zip, CodersWithoutOutputBufferFail)
 {
     Bytes data{1, 2, 3};
-    std::unique_ptr<TAVZipEncoder, Releaser> enc(TAVZipEncoder::Create());
-    std::unique_ptr<TAVZipDecoder, Releaser> dec(TAVZipDecoder::Create());
+    TAVRef<TAVZipEncoder> enc(TAVZipEncoder::Create());
+    TAVRef<TAVZipDecoder> dec(TAVZipDecoder::Create());
     EXPECT_EQ(enc->EncodeDataBlock(data.data(), 3, 3), -1);
     EXPECT_EQ(dec->DecodeDataBlock(data.data(), 3, 3), -1);
 }

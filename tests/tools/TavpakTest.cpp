@@ -58,7 +58,7 @@ protected:
     std::map<std::string, PackageItem> Listing(const std::string& name)
     {
         std::string bytes = work.Read(name);
-        tavtest::StreamPtr s = tavtest::OpenBytes(Bytes(bytes.begin(), bytes.end()));
+        TAVStreamHandle s = TAVOpenByteStream(Bytes(bytes.begin(), bytes.end()));
         std::vector<PackageItem> items;
         EXPECT_TRUE(ListPackage(s.get(), items)) << name;
         std::map<std::string, PackageItem> byPath;

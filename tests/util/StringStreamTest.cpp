@@ -3,19 +3,18 @@
 
 #include <string>
 
+#include "TAVByteStream.h"
 #include "TAVMemFile.h"
 #include "TAVString.h"
-#include "VectorStream.h"
 
 namespace {
 
 using std::string;
 using std::u16string;
-using tavtest::VectorStream;
 
-string Bytes(const VectorStream& s)
+string Bytes(const TAVByteStream& s)
 {
-    return string(s.bytes.begin(), s.bytes.end());
+    return string(s.Bytes().begin(), s.Bytes().end());
 }
 
 TEST(StringStreamTest, Utf16EncodingBytes)
@@ -30,7 +29,7 @@ TEST(StringStreamTest, Utf16EncodingBytes)
         {u"\u263A", string("\1\0\0\0\x3A\x26\0\0", 8)},
     };
     for (const Case& c : cases) {
-        auto out = VectorStream::Make();
+        auto out = TAVOpenByteStream();
         TAVString(c.text).ToFile(out.get());
         EXPECT_EQ(Bytes(*out), c.bytes);
     }
@@ -51,7 +50,7 @@ TEST(StringStreamTest, AsciiEncodingBytes)
         {u"\u00e9\u263A", 0, "\xE9\x3A"},  // each unit narrowed to its low byte
     };
     for (const Case& c : cases) {
-        auto out = VectorStream::Make();
+        auto out = TAVOpenByteStream();
         TAVString(c.text).ToAsciiFile(out.get(), c.withLength);
         EXPECT_EQ(Bytes(*out), c.bytes);
     }
@@ -61,17 +60,17 @@ TEST(StringStreamTest, AsciiEncodingOfLongTextIsComplete)
 {
     u16string text(1000, u'x');
     text[999] = u'y';
-    auto out = VectorStream::Make();
+    auto out = TAVOpenByteStream();
     TAVString(text.c_str()).ToAsciiFile(out.get(), 1);
-    ASSERT_EQ(out->bytes.size(), 4u + 1001u);
-    EXPECT_EQ(out->bytes[4 + 999], 'y');
-    EXPECT_EQ(out->bytes[4 + 1000], 0);
+    ASSERT_EQ(out->Bytes().size(), 4u + 1001u);
+    EXPECT_EQ(out->Bytes()[4 + 999], 'y');
+    EXPECT_EQ(out->Bytes()[4 + 1000], 0);
 }
 
 TEST(StringStreamTest, RoundTripsBackToBack)
 {
     const wchar* texts[] = {u"first", u"", u"\u00e9t\u00e9 \u263A", u"x"};
-    auto stream = VectorStream::Make();
+    auto stream = TAVOpenByteStream();
     for (const wchar* t : texts) TAVString(t).ToFile(stream.get());
     TAVString(u"ascii").ToAsciiFile(stream.get(), 1);
     stream->Seek(0, TAVStream::SEEK_FROM_START);
@@ -84,13 +83,13 @@ TEST(StringStreamTest, RoundTripsBackToBack)
     TAVString ascii;
     ascii.FromAsciiFile(stream.get());
     EXPECT_EQ(u16string(ascii.c_str()), u"ascii");
-    EXPECT_EQ(stream->pos, stream->bytes.size());
+    EXPECT_EQ(size_t(stream->Tell()), stream->Bytes().size());
 }
 
 TEST(StringStreamTest, RoundTripThroughAMemoryFile)
 {
     // A memory file counts bytes where a file counts items; both must read the same.
-    auto backing = VectorStream::Make();
+    auto backing = TAVOpenByteStream();
     TAVString(u"through memory").ToFile(backing.get());
     TAVString(u"bytes").ToAsciiFile(backing.get(), 1);
     backing->Seek(0, TAVStream::SEEK_FROM_START);
@@ -106,7 +105,7 @@ TEST(StringStreamTest, RoundTripThroughAMemoryFile)
 
 TEST(StringStreamTest, AsciiBytesAreSignExtended)
 {
-    auto in = VectorStream::Make(string("\3\0\0\0A\x80\xFF\0", 8));
+    auto in = TAVOpenByteStream(string("\3\0\0\0A\x80\xFF\0", 8));
     TAVString s;
     s.FromAsciiFile(in.get());
     ASSERT_EQ(s.Length(), 3);
@@ -118,13 +117,13 @@ TEST(StringStreamTest, AsciiBytesAreSignExtended)
 
 TEST(StringStreamTest, StoredTerminatorIsNotTrusted)
 {
-    auto wide = VectorStream::Make(string("\2\0\0\0a\0b\0X\0", 10));
+    auto wide = TAVOpenByteStream(string("\2\0\0\0a\0b\0X\0", 10));
     TAVString s;
     s.FromFile(wide.get());
     EXPECT_EQ(u16string(s.c_str()), u"ab");
     EXPECT_EQ(s[2], 0);
 
-    auto narrow = VectorStream::Make(string("\2\0\0\0abX", 7));
+    auto narrow = TAVOpenByteStream(string("\2\0\0\0abX", 7));
     s.FromAsciiFile(narrow.get());
     EXPECT_EQ(u16string(s.c_str()), u"ab");
     EXPECT_EQ(s[2], 0);
@@ -146,7 +145,7 @@ TEST(StringStreamTest, CorruptLengthsLeaveTheStringEmpty)
     };
     for (const Case& c : cases) {
         for (bool ascii : {false, true}) {
-            auto in = VectorStream::Make(c.bytes);
+            auto in = TAVOpenByteStream(c.bytes);
             TAVString s(u"previous");
             if (ascii)
                 s.FromAsciiFile(in.get());
@@ -163,11 +162,11 @@ TEST(StringStreamTest, AsciiLengthCountsBytesNotUnits)
     // Four bytes of text and a terminator are enough for a stored length of 4 in the
     // 8-bit encoding, though not in the UTF-16 one.
     string bytes("\4\0\0\0abcd\0", 9);
-    auto narrow = VectorStream::Make(bytes);
+    auto narrow = TAVOpenByteStream(bytes);
     TAVString s;
     s.FromAsciiFile(narrow.get());
     EXPECT_EQ(u16string(s.c_str()), u"abcd");
-    auto wide = VectorStream::Make(bytes);
+    auto wide = TAVOpenByteStream(bytes);
     s.FromFile(wide.get());
     EXPECT_EQ(s.count, 0);
 }

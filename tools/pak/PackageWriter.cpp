@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "MemoryStream.h"
+#include "TAVByteStream.h"
 #include "TAVDataCodec.h"
 
 namespace tavpak {
@@ -205,7 +205,7 @@ bool PackageWriter::AddStored(std::string_view path, std::span<const unsigned ch
 bool PackageWriter::AddCompressed(std::string_view path, std::span<const unsigned char> content, int method)
 {
     if (content.size() > size_t(INT_MAX)) return Fail(std::string(path) + ": file larger than 2 GB");
-    std::unique_ptr<MemoryStream, MemoryStream::Closer> encoded(MemoryStream::Create());
+    TAVByteStreamHandle encoded = TAVOpenByteStream();
     // The encoder only reads its input.
     auto* data = const_cast<unsigned char*>(content.data());
     if (TAVDataEncoder::EncodeDataToStream(encoded.get(), method, data, int(content.size())) != 0)

@@ -11,6 +11,7 @@
 #include "TAVFont.h"
 #include "TAVPalette.h"
 #include "TAVRLEImage.h"
+#include "TAVRef.h"
 #include "platform/Utf.h"
 
 namespace tavfont {
@@ -19,20 +20,6 @@ namespace {
 
 // Widest row of a horizontal sheet before glyphs wrap to the next row.
 constexpr int kMaxRowWidth = 2048;
-
-// Releases an engine object when the scope ends.
-template <typename T>
-struct Held {
-    T* p;
-    explicit Held(T* object) : p(object) {}
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    ~Held()
-    {
-        if (p) p->Release();
-    }
-    T* operator->() const { return p; }
-};
 
 // "RRGGBB" (hex) as a colour word.
 bool ParseColour(const std::string& text, uint32_t& rgb)
@@ -110,11 +97,11 @@ int RunBuild(const tavtool::Args& args, const tavtool::Reporter& report)
 
     std::string error;
     if (!o.palettePath.empty()) {
-        Held<TAVPalette> palette(TAVPalette::Create());
+        TAVRef<TAVPalette> palette(TAVPalette::Create());
         if (palette->ImportPAL(TAVString(tavplat::FromUtf8(o.palettePath).c_str())) != 0)
             return report.Fail(o.palettePath, "cannot read the palette (a PAL file of 256 colours)");
         if (o.antialias && o.shades.empty())
-            o.shades = AutomaticShades(*palette.p, uint8_t(o.colour), uint8_t(o.key), o.background, o.shadeCount);
+            o.shades = AutomaticShades(*palette.get(), uint8_t(o.colour), uint8_t(o.key), o.background, o.shadeCount);
     }
 
     std::unique_ptr<GlyphRenderer> renderer = GlyphRenderer::Open(fontPath, o.size, error);
@@ -140,23 +127,23 @@ int RunBuild(const tavtool::Args& args, const tavtool::Reporter& report)
     if (!TAVImage::SizeInBounds(sheet.width, sheet.height, 1))
         return report.Fail(outPath, "the glyph sheet would be too large; choose a smaller range or size");
 
-    Held<TAVRowImage> raw(TAVRowImage::Create());
+    TAVRef<TAVRowImage> raw(TAVRowImage::Create());
     if (raw->Reset(sheet.width, sheet.height, 8) != 0) return report.Fail(outPath, "out of memory");
     for (int y = 0; y < sheet.height; ++y)
         std::copy_n(sheet.pixels.begin() + ptrdiff_t(y) * sheet.width, sheet.width,
                     static_cast<uint8_t*>(raw->LockData(0, y)));
     // Without a palette the key colour's native value is its grey level: grey k is index k.
-    Held<TAVRLEImage> image(TAVRLEImage::Create());
-    image->AssignFrom(raw.p, 8, uint32_t(o.key) * 0x010101u);
+    TAVRef<TAVRLEImage> image(TAVRLEImage::Create());
+    image->AssignFrom(raw.get(), 8, uint32_t(o.key) * 0x010101u);
     if (!image->data) return report.Fail(outPath, "out of memory");
 
     TAVTArray<TAVFTSMChar> records;
     records.SetSize(int(sheet.records.size()));
     std::copy(sheet.records.begin(), sheet.records.end(), records.Data());
-    Held<TAVSimpleFont> font(TAVSimpleFont::Create());
-    font->SetFontInfo(o.first, records.GetCount(), image.p, records);
+    TAVRef<TAVSimpleFont> font(TAVSimpleFont::Create());
+    font->SetFontInfo(o.first, records.GetCount(), image.get(), records);
 
-    if (!SaveObject(font.p, outPath, error)) return report.Fail(outPath, error);
+    if (!SaveObject(font.get(), outPath, error)) return report.Fail(outPath, error);
     std::printf("%s: U+%04X..U+%04X, %d characters, cell %dx%d, %s, glyph image %dx%d\n", outPath.c_str(),
                 o.first, o.last, font->numChars, font->maxWidth, font->maxHeight,
                 o.vertical ? "vertical" : "horizontal", sheet.width, sheet.height);

@@ -57,9 +57,9 @@ bool SaveObject(const std::filesystem::path& path, TAVIoObject* object, std::str
                               error);
 }
 
-Ref<TAVPalette> LoadPaletteFile(const std::filesystem::path& path, std::string& error)
+TAVRef<TAVPalette> LoadPaletteFile(const std::filesystem::path& path, std::string& error)
 {
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     if (path.extension() == ".png" || path.extension() == ".PNG") {
         Picture picture;
         if (!ReadPng(path, picture, error)) return nullptr;

@@ -1,5 +1,5 @@
-// Engine objects on host paths for the tool: owning handles, loading with a reason on
-// failure, and saving through a temporary file so that no partial output is left.
+// Engine objects on host paths for the tool: loading with a reason on failure, and saving
+// through a temporary file so that no partial output is left.
 #pragma once
 
 #include <filesystem>
@@ -8,22 +8,13 @@
 #include <string>
 
 #include "TAVIoObject.h"
+#include "TAVRef.h"
 #include "TAVString.h"
 
 class TAVPalette;
 class TAVStream;
 
 namespace tavimg {
-
-// Releases an engine object's reference when the handle goes.
-struct ReleaseObject {
-    void operator()(TAVIoObject* o) const
-    {
-        if (o) o->Release();
-    }
-};
-template <typename T>
-using Ref = std::unique_ptr<T, ReleaseObject>;
 
 // A host path as the engine's UTF-16 path.
 TAVString EnginePath(const std::filesystem::path& path);
@@ -43,6 +34,6 @@ bool WriteThroughStream(const std::filesystem::path& path, const std::function<i
 // A palette named on the command line: the palette of an indexed PNG (".png"), or a PAL
 // file (256 colour words; the palette part of a palette-plus-table file also works).
 // Null with `error` set when it cannot be read.
-Ref<TAVPalette> LoadPaletteFile(const std::filesystem::path& path, std::string& error);
+TAVRef<TAVPalette> LoadPaletteFile(const std::filesystem::path& path, std::string& error);
 
 }  // namespace tavimg

@@ -12,7 +12,7 @@ namespace {
 
 bool ReadRawImage(const ExportInput& in, std::vector<NamedPicture>& out, std::string& error)
 {
-    Ref<TAVRowImage> img(TAVRowImage::Create());
+    TAVRef<TAVRowImage> img(TAVRowImage::Create());
     if (!LoadObject(in.path, img.get(), error)) return false;
     out.push_back({"", ImageToPicture(img.get(), in.palette, in.alpha)});
     return true;
@@ -20,7 +20,7 @@ bool ReadRawImage(const ExportInput& in, std::vector<NamedPicture>& out, std::st
 
 bool ReadPpm(const ExportInput& in, std::vector<NamedPicture>& out, std::string& error)
 {
-    Ref<TAVRowImage> img(TAVRowImage::Create());
+    TAVRef<TAVRowImage> img(TAVRowImage::Create());
     if (img->ImportPPM(EnginePath(in.path), TAVFMT_RGB32) != 0) {
         error = "cannot open, or not a complete PPM file";
         return false;
@@ -31,7 +31,7 @@ bool ReadPpm(const ExportInput& in, std::vector<NamedPicture>& out, std::string&
 
 bool ReadPgm(const ExportInput& in, std::vector<NamedPicture>& out, std::string& error)
 {
-    Ref<TAVRowImage> img(TAVRowImage::Create());
+    TAVRef<TAVRowImage> img(TAVRowImage::Create());
     if (img->ImportPGM(EnginePath(in.path), TAVFMT_INDEX8, nullptr) != 0) {
         error = "cannot open, or not a complete PGM file";
         return false;
@@ -43,7 +43,7 @@ bool ReadPgm(const ExportInput& in, std::vector<NamedPicture>& out, std::string&
 // A palette as a 16 x 16 grid of 8 x 8 swatches, entry 0 top left, row by row.
 bool ReadPal(const ExportInput& in, std::vector<NamedPicture>& out, std::string& error)
 {
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     if (pal->ImportPAL(EnginePath(in.path)) != 0) {
         error = "cannot open, or shorter than a PAL file (1024 bytes)";
         return false;
@@ -65,7 +65,7 @@ bool ReadPal(const ExportInput& in, std::vector<NamedPicture>& out, std::string&
 // A table as an image of 256 columns and one row per table row, each byte an index.
 bool ReadTable(const ExportInput& in, std::vector<NamedPicture>& out, std::string& error)
 {
-    Ref<TAVBlendTable8> table(TAVBlendTable8::Create());
+    TAVRef<TAVBlendTable8> table(TAVBlendTable8::Create());
     if (!LoadObject(in.path, table.get(), error)) return false;
     Picture p;
     p.width = TAVBlendTable8::ROW_SIZE;

@@ -14,7 +14,7 @@ namespace {
 
 bool ReadRle(const ExportInput& in, std::vector<NamedPicture>& out, std::string& error)
 {
-    Ref<TAVRLEImage> img(TAVRLEImage::Create());
+    TAVRef<TAVRLEImage> img(TAVRLEImage::Create());
     if (!LoadObject(in.path, img.get(), error)) return false;
     out.push_back({"", RleToPicture(img.get(), in.palette)});
     return true;
@@ -23,7 +23,7 @@ bool ReadRle(const ExportInput& in, std::vector<NamedPicture>& out, std::string&
 // Every image of a set, each named by its identifier in hexadecimal.
 bool ReadSet(const ExportInput& in, std::vector<NamedPicture>& out, std::string& error)
 {
-    Ref<TAVImgManager> set(TAVImgManager::Create());
+    TAVRef<TAVImgManager> set(TAVImgManager::Create());
     if (!LoadObject(in.path, set.get(), error)) return false;
     for (int i = 0; i < set->slotCount; ++i) {
         auto* img = static_cast<TAVImage*>(set->GetItemByIndexi(i));
@@ -41,7 +41,7 @@ bool ReadSet(const ExportInput& in, std::vector<NamedPicture>& out, std::string&
 // A font's glyph image, the whole sheet as the font file holds it.
 bool ReadFont(const ExportInput& in, std::vector<NamedPicture>& out, std::string& error)
 {
-    Ref<TAVSimpleFont> font(TAVSimpleFont::Create());
+    TAVRef<TAVSimpleFont> font(TAVSimpleFont::Create());
     if (!LoadObject(in.path, font.get(), error)) return false;
     TAVImage* img = font->glyphImage;
     if (img->subType == TAVRLEImage::SUBTYPE_RLE)

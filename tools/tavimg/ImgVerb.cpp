@@ -13,7 +13,7 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
     int format = TAVFMT_RGB565;
     if (args.Has("format") && (!tavtool::ParseInt(args.Value("format"), 0, 32, format) || tavBytesPerPixel(format) == 0))
         return report.Usage("img", "--format must be 8, 12, 15, 16 or 32");
-    Ref<TAVPalette> palette;
+    TAVRef<TAVPalette> palette;
     std::optional<uint32_t> key;
     Picture picture;
     Step step = PaletteOption(args, palette, report);
@@ -22,7 +22,7 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
     if (!step.ok()) return step.exitCode;
 
     std::string error;
-    Ref<TAVRowImage> image = PictureToImage(picture, {format, palette.get(), key}, error);
+    TAVRef<TAVRowImage> image = PictureToImage(picture, {format, palette.get(), key}, error);
     if (!image) return report.Fail(args.positional[0], error);
     if (!SaveObject(args.positional[1], image.get(), error)) return report.Fail(args.positional[1], error);
     return tavtool::EXIT_OK;

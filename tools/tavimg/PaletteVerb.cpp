@@ -61,7 +61,7 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
         if (!ParseRanges(args.Value("keep"), indices))
             return report.Usage("palette", "--keep wants indices and ranges like 0-15,255");
         std::string error;
-        Ref<TAVPalette> from = LoadPaletteFile(args.Value("keep-from"), error);
+        TAVRef<TAVPalette> from = LoadPaletteFile(args.Value("keep-from"), error);
         if (!from) return report.Fail(args.Value("keep-from"), error);
         for (int i : indices) {
             if (i >= from->numColors) return report.Fail(args.Value("keep-from"), "has no entry " + std::to_string(i));
@@ -82,7 +82,7 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
         if (!step.ok()) return step.exitCode;
     }
 
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     const bool takeIndexed = pictures.size() == 1 && pictures[0].Indexed() && !args.Has("quantize") &&
                              !args.Has("colors") && fixed.empty();
     if (takeIndexed) {

@@ -10,7 +10,7 @@ namespace {
 
 int Run(const tavtool::Args& args, const tavtool::Reporter& report)
 {
-    Ref<TAVPalette> palette;
+    TAVRef<TAVPalette> palette;
     std::optional<uint32_t> key;
     Picture picture;
     Step step = PaletteOption(args, palette, report);
@@ -19,7 +19,7 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
     if (!step.ok()) return step.exitCode;
 
     std::string error;
-    Ref<TAVRowImage> image = PictureToImage(picture, {TAVFMT_INDEX8, palette.get(), key}, error);
+    TAVRef<TAVRowImage> image = PictureToImage(picture, {TAVFMT_INDEX8, palette.get(), key}, error);
     if (!image) return report.Fail(args.positional[0], error);
     if (!WriteThroughStream(args.positional[1], [&](TAVStream* s) { return image->ExportPGM(s, nullptr); }, error))
         return report.Fail(args.positional[1], error);

@@ -23,13 +23,13 @@ bool ParseColor(const std::string& text, uint32_t& rgb)
     return true;
 }
 
-Ref<TAVRowImage> PictureToImage(const Picture& picture, const ConvertOptions& options, std::string& error)
+TAVRef<TAVRowImage> PictureToImage(const Picture& picture, const ConvertOptions& options, std::string& error)
 {
     if (tavBytesPerPixel(options.format) == 0) {
         error = "unsupported pixel format " + std::to_string(options.format) + " (use 8, 12, 15, 16 or 32)";
         return nullptr;
     }
-    Ref<TAVRowImage> img(TAVRowImage::Create());
+    TAVRef<TAVRowImage> img(TAVRowImage::Create());
     if (img->Reset(picture.width, picture.height, options.format) != 0) {
         error = "the image is too large for the engine";
         return nullptr;

@@ -22,7 +22,7 @@ struct ConvertOptions {
 };
 
 // Null with `error` set for an unsupported format or an image too large for the engine.
-Ref<TAVRowImage> PictureToImage(const Picture& picture, const ConvertOptions& options, std::string& error);
+TAVRef<TAVRowImage> PictureToImage(const Picture& picture, const ConvertOptions& options, std::string& error);
 
 // Parses a colour given as RRGGBB (hexadecimal, an optional leading '#' or "0x").
 bool ParseColor(const std::string& text, uint32_t& rgb);

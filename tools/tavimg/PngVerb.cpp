@@ -51,7 +51,7 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
         return report.Usage("png", args.Has("type") ? "unknown --type (known: " + names + ")"
                                                     : "cannot tell the file type from its name; give --type (" + names + ")");
     }
-    Ref<TAVPalette> palette;
+    TAVRef<TAVPalette> palette;
     Step step = PaletteOption(args, palette, report);
     if (!step.ok()) return step.exitCode;
 

@@ -16,7 +16,7 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
     if (!step.ok()) return step.exitCode;
 
     std::string error;
-    Ref<TAVRowImage> image = PictureToImage(picture, {TAVFMT_RGB32, nullptr, key}, error);
+    TAVRef<TAVRowImage> image = PictureToImage(picture, {TAVFMT_RGB32, nullptr, key}, error);
     if (!image) return report.Fail(args.positional[0], error);
     if (!WriteThroughStream(args.positional[1], [&](TAVStream* s) { return image->ExportPPM(s); }, error))
         return report.Fail(args.positional[1], error);

@@ -14,10 +14,10 @@ namespace {
 // The palette an 8-bit RLE image looks its key colour up in: the given one, else the
 // picture's own when it keeps its indices, else none (grey levels). It must be the one
 // the pixels were mapped with, so that the key colour gets the index transparent pixels got.
-Ref<TAVPalette> KeyPalette(const Picture& picture, const RleOptions& options)
+TAVRef<TAVPalette> KeyPalette(const Picture& picture, const RleOptions& options)
 {
     const TAVPalette* source = options.palette;
-    Ref<TAVPalette> pal(TAVPalette::Create());
+    TAVRef<TAVPalette> pal(TAVPalette::Create());
     if (source) {
         pal->Realloc(source->numColors);
         for (int i = 0; i < source->numColors; ++i) pal->colors[i] = source->colors[i];
@@ -37,12 +37,12 @@ std::optional<RleResult> PictureToRle(const Picture& picture, const RleOptions& 
         error = "RLE images hold pixel formats 8, 12, 15 and 16, not " + std::to_string(options.format);
         return std::nullopt;
     }
-    Ref<TAVRowImage> raw = PictureToImage(picture, {options.format, options.palette, options.key}, error);
+    TAVRef<TAVRowImage> raw = PictureToImage(picture, {options.format, options.palette, options.key}, error);
     if (!raw) return std::nullopt;
 
-    RleResult result{Ref<TAVRLEImage>(TAVRLEImage::Create())};
+    RleResult result{TAVRef<TAVRLEImage>(TAVRLEImage::Create())};
     if (options.format == TAVFMT_INDEX8) {
-        Ref<TAVPalette> pal = KeyPalette(picture, options);
+        TAVRef<TAVPalette> pal = KeyPalette(picture, options);
         result.image->SetPal(pal.get());
         raw->SetPal(pal.get());
     }
@@ -73,7 +73,7 @@ Picture RleToPicture(TAVRLEImage* image, const TAVPalette* palette)
 {
     Picture p;
     if (tavrle::PixelBytesOf(image->format) == 0) return p;
-    Ref<TAVRowImage> raw(TAVRowImage::Create());
+    TAVRef<TAVRowImage> raw(TAVRowImage::Create());
     if (raw->Reset(image->width, image->height, image->format) != 0) return p;
     if (image->width > 0 && image->height > 0) raw->FillRect(0, 0, image->width - 1, image->height - 1, 0);
     raw->SetPal(image->palette);

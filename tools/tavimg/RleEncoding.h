@@ -23,7 +23,7 @@ struct RleOptions {
 };
 
 struct RleResult {
-    Ref<TAVRLEImage> image;
+    TAVRef<TAVRLEImage> image;
     // Opaque pixels whose colour became the key's value in the pixel format: they are
     // transparent in the result.
     int opaqueAsKey = 0;

@@ -12,17 +12,17 @@ namespace {
 int RunRleFormat(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     int format = 8;
-    Ref<TAVPalette> palette;
+    TAVRef<TAVPalette> palette;
     Step step = RunFormatOption(args, "rle-format", format, report);
     if (step.ok()) step = PaletteOption(args, palette, report);
     if (!step.ok()) return step.exitCode;
 
     std::string error;
-    Ref<TAVRLEImage> source(TAVRLEImage::Create());
+    TAVRef<TAVRLEImage> source(TAVRLEImage::Create());
     if (!LoadObject(args.positional[0], source.get(), error)) return report.Fail(args.positional[0], error);
     // 8-bit colours are read through the palette, and new 8-bit pixels mapped to it.
     if (palette) source->SetPal(palette.get());
-    Ref<TAVRLEImage> result(TAVRLEImage::Create());
+    TAVRef<TAVRLEImage> result(TAVRLEImage::Create());
     if (palette) result->SetPal(palette.get());
     result->AssignFrom(source.get(), format);
     if (result->format != format || (!result->data && source->data))

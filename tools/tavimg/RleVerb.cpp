@@ -13,7 +13,7 @@ namespace {
 int RunRle(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     RleOptions options;
-    Ref<TAVPalette> palette;
+    TAVRef<TAVPalette> palette;
     std::optional<uint32_t> key;
     Picture picture;
     Step step = RunFormatOption(args, "rle", options.format, report);

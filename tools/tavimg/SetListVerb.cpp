@@ -13,7 +13,7 @@ namespace {
 
 int RunSetList(const tavtool::Args& args, const tavtool::Reporter& report)
 {
-    Ref<TAVImgManager> set(TAVImgManager::Create());
+    TAVRef<TAVImgManager> set(TAVImgManager::Create());
     std::string error;
     if (!LoadObject(args.positional[0], set.get(), error)) return report.Fail(args.positional[0], error);
     std::printf("%-10s %-4s %11s %6s %s\n", "ID", "TYPE", "SIZE", "FORMAT", "RUN BYTES");

@@ -28,7 +28,7 @@ int RunSet(const tavtool::Args& args, const tavtool::Reporter& report)
     int format = TAVFMT_INDEX8;
     if (args.Has("format") && (!tavtool::ParseInt(args.Value("format"), 0, 32, format) || tavBytesPerPixel(format) == 0))
         return report.Usage("set", "--format must be 8, 12, 15, 16 or 32");
-    Ref<TAVPalette> palette;
+    TAVRef<TAVPalette> palette;
     std::optional<uint32_t> key;
     Step step = PaletteOption(args, palette, report);
     if (step.ok()) step = KeyOption(args, "set", key, report);
@@ -45,7 +45,7 @@ int RunSet(const tavtool::Args& args, const tavtool::Reporter& report)
         items.push_back(item);
     }
 
-    Ref<TAVImgManager> set(TAVImgManager::Create());
+    TAVRef<TAVImgManager> set(TAVImgManager::Create());
     std::string error;
     for (const SetItem& item : items) {
         Picture picture;
@@ -62,7 +62,7 @@ int RunSet(const tavtool::Args& args, const tavtool::Reporter& report)
                                            " opaque pixels have the key colour in this format and become transparent");
             set->AddItem(item.id, encoded->image.get());
         } else {
-            Ref<TAVRowImage> raw = PictureToImage(picture, {format, palette.get(), key}, error);
+            TAVRef<TAVRowImage> raw = PictureToImage(picture, {format, palette.get(), key}, error);
             if (!raw) return report.Fail(item.path, error);
             set->AddItem(item.id, raw.get());
         }

@@ -33,11 +33,11 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
     if (!light && !ParseWeights(args.Value("blend"), a, b))
         return report.Usage("table", "--blend wants two weights A,B such as 0.5,0.5");
     if (!args.Has("palette")) return report.Usage("table", "--palette is required");
-    Ref<TAVPalette> palette;
+    TAVRef<TAVPalette> palette;
     Step step = PaletteOption(args, palette, report);
     if (!step.ok()) return step.exitCode;
 
-    Ref<TAVBlendTable8> table(TAVBlendTable8::Create());
+    TAVRef<TAVBlendTable8> table(TAVBlendTable8::Create());
     if (light)
         table->BuildLightPal(palette.get());
     else
@@ -48,7 +48,7 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
     bool written;
     if (args.Has("pal-form")) {
         // The palette part of a palette-plus-table file holds exactly 256 entries.
-        Ref<TAVPalette> full(TAVPalette::Create());
+        TAVRef<TAVPalette> full(TAVPalette::Create());
         for (int i = 0; i < 256; ++i) full->colors[i] = i < palette->numColors ? palette->colors[i] : 0;
         written = WriteThroughStream(args.positional[0], [&](TAVStream* s) {
             if (full->ExportPAL(s) != 0) return -1;

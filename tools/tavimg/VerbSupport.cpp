@@ -18,7 +18,7 @@ Step ReadInputPng(const std::string& path, Picture& picture, const tavtool::Repo
     return {};
 }
 
-Step PaletteOption(const tavtool::Args& args, Ref<TAVPalette>& palette, const tavtool::Reporter& report)
+Step PaletteOption(const tavtool::Args& args, TAVRef<TAVPalette>& palette, const tavtool::Reporter& report)
 {
     if (!args.Has("palette")) return {};
     const std::string path = args.Value("palette");

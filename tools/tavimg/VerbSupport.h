@@ -22,7 +22,7 @@ struct Step {
 Step ReadInputPng(const std::string& path, Picture& picture, const tavtool::Reporter& report);
 
 // --palette FILE, when given (null palette otherwise).
-Step PaletteOption(const tavtool::Args& args, Ref<TAVPalette>& palette, const tavtool::Reporter& report);
+Step PaletteOption(const tavtool::Args& args, TAVRef<TAVPalette>& palette, const tavtool::Reporter& report);
 
 // --key RRGGBB, when given.
 Step KeyOption(const tavtool::Args& args, const std::string& verb, std::optional<uint32_t>& key,

@@ -53,7 +53,7 @@ int RunCreate(const tavtool::Args& args, const tavtool::Reporter& report)
     if (!ScanFolder(dirPath, outPath, tree, where, why)) return report.Fail(where, why);
 
     tavtool::OutputFile output(outPath);
-    StreamPtr stream = CreateForWriting(output.TempPath());
+    TAVStreamHandle stream = CreateForWriting(output.TempPath());
     if (!stream) return report.Fail(outPath, "cannot create the file");
     PackageWriter writer(stream.get());
     for (const std::string& folder : tree.folders)

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "MemoryStream.h"
+#include "TAVByteStream.h"
 #include "TAVDataCodec.h"
 #include "platform/Files.h"
 #include "platform/Utf.h"
@@ -40,7 +40,7 @@ std::optional<Encoding> SmallestEncoding(std::span<const unsigned char> content,
     // The encoder only reads its input.
     auto* data = const_cast<unsigned char*>(content.data());
     for (int method : methods) {
-        std::unique_ptr<MemoryStream, MemoryStream::Closer> out(MemoryStream::Create());
+        TAVByteStreamHandle out = TAVOpenByteStream();
         if (TAVDataEncoder::EncodeDataToStream(out.get(), method, data, int(content.size())) != 0) continue;
         size_t limit = best ? best->bytes.size() : content.size();
         if (out->Bytes().size() < limit) best = Encoding{method, out->TakeBytes()};

@@ -61,7 +61,7 @@ int RunExtract(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     const std::string& pkgPath = args.positional[0];
     const fs::path outDir = args.positional[1];
-    StreamPtr pkg = OpenForReading(pkgPath);
+    TAVStreamHandle pkg = OpenForReading(pkgPath);
     if (!pkg) return report.Fail(pkgPath, "cannot open");
     std::vector<PackageItem> items;
     if (!ListPackage(pkg.get(), items)) return report.Fail(pkgPath, "corrupt package directory");

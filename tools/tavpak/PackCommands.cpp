@@ -33,7 +33,7 @@ int RunPack(const tavtool::Args& args, const tavtool::Reporter& report)
     if (!OpenForReading(src)) return report.Fail(src, "cannot open");
 
     tavtool::OutputFile output(dst);
-    StreamPtr out = CreateForWriting(output.TempPath());
+    TAVStreamHandle out = CreateForWriting(output.TempPath());
     if (!out) return report.Fail(dst, "cannot create the file");
     std::u16string srcPath = tavplat::FromUtf8(src);
     if (TAVFilePacker::PackFileToStream(TAVString(srcPath.c_str()), out.get(), method) != 0)
@@ -49,7 +49,7 @@ int RunUnpack(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     const std::string& src = args.positional[0];
     const std::string& dst = args.positional[1];
-    StreamPtr in = OpenForReading(src);
+    TAVStreamHandle in = OpenForReading(src);
     if (!in) return report.Fail(src, "cannot open");
 
     tavtool::OutputFile output(dst);

@@ -7,18 +7,17 @@
 
 namespace tavpak {
 
-StreamPtr OpenForReading(std::string_view path)
+TAVStreamHandle OpenForReading(std::string_view path)
 {
-    std::u16string wide = tavplat::FromUtf8(path);
-    return StreamPtr(TAVStream::CreateStream(wide.c_str(), TAVStream::MODE_READ));
+    return TAVOpenStream(tavplat::FromUtf8(path).c_str(), TAVStream::MODE_READ);
 }
 
-StreamPtr CreateForWriting(const std::filesystem::path& hostPath)
+TAVStreamHandle CreateForWriting(const std::filesystem::path& hostPath)
 {
     // An absolute path is taken as a host path as it stands, whatever the device set-up.
     std::error_code ec;
     std::u16string wide = tavplat::FromUtf8(std::filesystem::absolute(hostPath, ec).string());
-    return StreamPtr(TAVStream::CreateSimpleStream(wide.c_str(), TAVStream::MODE_WRITE));
+    return TAVStreamHandle(TAVStream::CreateSimpleStream(wide.c_str(), TAVStream::MODE_WRITE));
 }
 
 std::u16string EntryAddress(std::string_view package, std::string_view entryPath)
@@ -43,7 +42,7 @@ std::optional<std::vector<unsigned char>> ReadEntry(TAVStream* pkg, const TAVPKF
     if (e.type != TAVPKFileEntry::TYPE_STORED && e.type != TAVPKFileEntry::TYPE_MEMORY) {
         // Decodes from the borrowed package stream, which stays open.
         TAVPKFileEntry entry = e;
-        StreamPtr decoded(TAVCmpPkFile::CreateFile(pkg, entry, TAVStream::MODE_READ));
+        TAVStreamHandle decoded(TAVCmpPkFile::CreateFile(pkg, entry, TAVStream::MODE_READ));
         if (!decoded) return std::nullopt;
         return ReadAll(decoded.get());
     }

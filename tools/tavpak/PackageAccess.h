@@ -3,25 +3,22 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "MemoryStream.h"
 #include "TAVPackage.h"
+#include "TAVStreamHandle.h"
 
 namespace tavpak {
 
-using StreamPtr = std::unique_ptr<TAVStream, MemoryStream::Closer>;
-
 // Opens a host path for reading through the engine, so "outer.TAV@inner.TAV" opens a
 // package stored inside another. Null when it cannot be opened.
-StreamPtr OpenForReading(std::string_view path);
+TAVStreamHandle OpenForReading(std::string_view path);
 
 // Creates (or truncates) a host file for writing through the engine; null on failure.
-StreamPtr CreateForWriting(const std::filesystem::path& hostPath);
+TAVStreamHandle CreateForWriting(const std::filesystem::path& hostPath);
 
 // The engine path of an entry: "package@folder\name". Directory bytes are widened the way
 // the lookup widens them, so every listed name can be addressed.

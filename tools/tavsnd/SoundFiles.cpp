@@ -1,14 +1,10 @@
 #include "SoundFiles.h"
 
-#include <memory>
-
-#include "MemoryStream.h"
+#include "TAVByteStream.h"
 #include "TAVCDCAudioItem.h"
 #include "WholeFile.h"
 
 namespace tavsnd {
-
-using Stream = std::unique_ptr<tavpak::MemoryStream, tavpak::MemoryStream::Closer>;
 
 TAVCDCAudioItem* MakeItem(const std::vector<int16_t>& values, int rate, int channels, int codecId)
 {
@@ -21,7 +17,7 @@ TAVCDCAudioItem* MakeItem(const std::vector<int16_t>& values, int rate, int chan
 
 bool SaveRecord(TAVIoObject* object, const std::string& path, std::string& error)
 {
-    Stream s(tavpak::MemoryStream::Create());
+    TAVByteStreamHandle s = TAVOpenByteStream();
     if (object->SaveDataToStream(s.get()) != 0) {
         error = "the record cannot be encoded";
         return false;
@@ -34,7 +30,7 @@ bool LoadRecord(TAVIoObject* object, const std::string& path, const std::string&
 {
     std::vector<unsigned char> bytes;
     if (!tavtool::ReadWholeFile(path, bytes, error)) return false;
-    Stream s(tavpak::MemoryStream::Create(bytes));
+    TAVByteStreamHandle s = TAVOpenByteStream(bytes);
     if (object->LoadDataFromStream(s.get()) != 0) {
         error = "not a valid " + what + " (damaged, truncated or of another kind)";
         return false;

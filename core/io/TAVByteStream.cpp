@@ -1,29 +1,33 @@
-#include "MemoryStream.h"
+#include "TAVByteStream.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-namespace tavpak {
-
-MemoryStream* MemoryStream::Create(std::span<const unsigned char> content)
+TAVByteStream* TAVByteStream::Create(std::span<const unsigned char> content)
 {
-    MemoryStream* s = new MemoryStream();
+    TAVByteStream* s = new TAVByteStream();
     s->bytes.assign(content.begin(), content.end());
     return s;
 }
 
-void MemoryStream::Close()
+TAVByteStream* TAVByteStream::Create(std::string_view content)
+{
+    auto* first = reinterpret_cast<const unsigned char*>(content.data());
+    return Create(std::span<const unsigned char>(first, content.size()));
+}
+
+void TAVByteStream::Close()
 {
     delete this;
 }
 
-int MemoryStream::Flush()
+int TAVByteStream::Flush()
 {
     return 0;
 }
 
-int MemoryStream::Write(void* buf, int size, int count)
+int TAVByteStream::Write(void* buf, int size, int count)
 {
     if (size <= 0 || count <= 0) return 0;
     size_t n = size_t(size) * size_t(count);
@@ -35,16 +39,19 @@ int MemoryStream::Write(void* buf, int size, int count)
     return count;
 }
 
-int MemoryStream::Read(void* buf, int size, int count)
+int TAVByteStream::Read(void* buf, int size, int count)
 {
-    if (size <= 0 || count <= 0 || pos >= bytes.size()) return 0;
+    if (size <= 0 || count <= 0) return 0;
+    ++readCalls;
+    if (pos >= bytes.size()) return 0;
     size_t items = std::min(size_t(count), (bytes.size() - pos) / size_t(size));
+    if (items == 0) return 0;
     std::memcpy(buf, bytes.data() + pos, items * size_t(size));
     pos += items * size_t(size);
     return int(items);
 }
 
-int MemoryStream::Seek(int offset, int origin)
+int TAVByteStream::Seek(int offset, int origin)
 {
     long long base = origin == SEEK_FROM_CURRENT ? (long long)pos
                    : origin == SEEK_FROM_END     ? (long long)bytes.size()
@@ -55,9 +62,7 @@ int MemoryStream::Seek(int offset, int origin)
     return 0;
 }
 
-int MemoryStream::Tell()
+int TAVByteStream::Tell()
 {
     return int(pos);
 }
-
-}  // namespace tavpak
