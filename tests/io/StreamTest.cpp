@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "TAVByteStream.h"
 #include "TAVFileWinCE.h"
 #include "TAVStream.h"
 #include "TestSupport.h"
@@ -108,6 +109,38 @@ TEST(StreamTest, MissingFilesAndBadModesGiveNull)
     TAVFileWinCE* f = new TAVFileWinCE(dir.U16("there.bin").c_str(), 7);
     EXPECT_EQ(f->IsOpen(), 0);
     f->Close();
+}
+
+// The byte stream answers like a file stream: whole items, a zero-filled gap when writing
+// past the end, and no position before the start or beyond what Tell can report.
+TEST(ByteStreamTest, BehavesLikeAFileStream)
+{
+    TAVByteStreamHandle s = TAVOpenByteStream("abcde");
+    char buf[8] = {};
+    EXPECT_EQ(s->Read(buf, 2, 3), 2);  // 5 bytes hold two whole 2-byte items
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    EXPECT_EQ(s->Tell(), 4);
+    EXPECT_EQ(s->Read(buf, 2, 1), 0);  // one byte left: no whole item
+
+    EXPECT_EQ(s->Seek(2, TAVStream::SEEK_FROM_END), 0);
+    EXPECT_EQ(s->Write(const_cast<char*>("XY"), 1, 2), 2);
+    EXPECT_EQ(std::string(s->Bytes().begin(), s->Bytes().end()), std::string("abcde\0\0XY", 9));
+
+    struct Case {
+        int offset, origin, result, position;
+    };
+    const Case cases[] = {
+        {-1, TAVStream::SEEK_FROM_START, -1, 9},
+        {-10, TAVStream::SEEK_FROM_END, -1, 9},
+        {3, TAVStream::SEEK_FROM_START, 0, 3},
+        {-2, TAVStream::SEEK_FROM_CURRENT, 0, 1},
+        {0x7FFFFFFF, TAVStream::SEEK_FROM_CURRENT, -1, 1},
+    };
+    s->Seek(0, TAVStream::SEEK_FROM_END);
+    for (const Case& c : cases) {
+        EXPECT_EQ(s->Seek(c.offset, c.origin), c.result) << c.offset;
+        EXPECT_EQ(s->Tell(), c.position) << c.offset;
+    }
 }
 
 }  // namespace
