@@ -11,9 +11,19 @@
 
 TAVModAudioItem* TAVModAudioItem::Create()
 {
+    return Make(nullptr);
+}
+
+TAVModAudioItem* TAVModAudioItem::Create(const TAVMODTABLES& tables)
+{
+    return Make(&tables);
+}
+
+TAVModAudioItem* TAVModAudioItem::Make(const TAVMODTABLES* tables)
+{
     TAVModAudioItem* item = new (std::nothrow) TAVModAudioItem();
     if (!item) return nullptr;
-    item->mixer = TAVModMixer::Create();
+    item->mixer = TAVModMixer::Create(tables);
     if (!item->mixer) {
         item->Release();
         return nullptr;

@@ -4,6 +4,7 @@
 // exports it to game modules.
 #pragma once
 
+#include "ModTables.h"
 #include "TAVAudioItem.h"
 #include "TAVExport.h"
 
@@ -11,8 +12,10 @@ class TAVModMixer;
 
 class TAV_API TAVModAudioItem : public TAVAudioItem {
 public:
-    // Null when memory runs out.
+    // Null when memory runs out. The engine's pitch tables come from the table file
+    // "\Windows\ModPlay.tab"; programs that run without the device's files give them.
     static TAVModAudioItem* Create();
+    static TAVModAudioItem* Create(const TAVMODTABLES& tables);
 
     // Releases the mixer and with it the song.
     void Free() override;
@@ -44,5 +47,6 @@ public:
 
 protected:
     TAVModAudioItem() { subType = 2; }
+    static TAVModAudioItem* Make(const TAVMODTABLES* tables);
     ~TAVModAudioItem() override;
 };

@@ -6,9 +6,6 @@
 #include "ModMixKernels.h"
 #include "ModVoiceMix.h"
 #include "TAVMem.h"
-#include "TAVModLoaderMOD.h"
-#include "TAVModLoaderS3M.h"
-#include "TAVModLoaderXM.h"
 #include "TAVModModule.h"
 #include "TAVModPlayer.h"
 #include "TAVModTrack.h"
@@ -26,14 +23,14 @@ TAVModMixer::~TAVModMixer()
     Free();
 }
 
-TAVModMixer* TAVModMixer::Create()
+TAVModMixer* TAVModMixer::Create(const TAVMODTABLES* tables)
 {
     TAVModMixer* m = new (std::nothrow) TAVModMixer();
     if (!m) return nullptr;
     m->mixBuffer = static_cast<int32_t*>(TAVMem::Alloc(MIX_BUFFER_VALUES * sizeof(int32_t)));
     m->module = TAVModModule::Create();
     m->track = TAVModTrack::Create();
-    m->player = TAVModPlayer::Create();
+    m->player = tables ? TAVModPlayer::Create(*tables) : TAVModPlayer::Create();
     if (!m->mixBuffer || !m->module || !m->track || !m->player) {
         m->Release();
         return nullptr;
@@ -42,20 +39,6 @@ TAVModMixer* TAVModMixer::Create()
     m->player->SetTrack(m->track);
     m->module->SetMixer(&m->sink_);
     m->module->SetTrack(m->track);
-    // Added in the order MOD, XM, S3M; the module's list tries them as MOD, S3M, XM.
-    TAVModLoader* loaders[] = {TAVModLoaderMOD::Create(), TAVModLoaderXM::Create(),
-                               TAVModLoaderS3M::Create()};
-    bool complete = true;
-    for (TAVModLoader* l : loaders) {
-        if (l)
-            m->module->AddLoader(l);
-        else
-            complete = false;
-    }
-    if (!complete) {
-        m->Release();
-        return nullptr;
-    }
     m->Reset();
     return m;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "ModTables.h"
 #include "ModVoice.h"
 #include "TAVModSampleSink.h"
 #include "TAVString.h"
@@ -33,8 +34,9 @@ public:
     static constexpr int MODE_16BIT = 2;
 
     // The mixer with its module, loaders, track object and engine, 8000 Hz mono; null
-    // when memory runs out.
-    static TAVModMixer* Create();
+    // when memory runs out. The engine reads its pitch tables from the table file, or
+    // takes `tables` when given (programs that run without the device's files).
+    static TAVModMixer* Create(const TAVMODTABLES* tables = nullptr);
 
     TAVModMixer(const TAVModMixer&) = delete;
     TAVModMixer& operator=(const TAVModMixer&) = delete;
