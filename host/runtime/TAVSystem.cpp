@@ -1,11 +1,16 @@
 #include "TAVSystem.h"
 
+#include "TAVFXRaster8S.h"
+
 TAVSystem::TAVSystem()
     : engineName(u"Tavro Vell Engine V2.0b2"), systemPath(u"\\Vell\\Bin\\System.TAV@")
 {
 }
 
-TAVSystem::~TAVSystem() = default;
+TAVSystem::~TAVSystem()
+{
+    if (sharedRaster) sharedRaster->Release();
+}
 
 uint32_t TAVSystem::GetVersion()
 {
@@ -32,16 +37,18 @@ void* TAVSystem::Reserved1()
     return nullptr;
 }
 
+// One rasterizer shared by everything the module draws, made on the first request and
+// released with the system object at the module's teardown.
 TAVFXRaster8S* TAVSystem::GetRaster()
 {
+    if (!sharedRaster) sharedRaster = TAVFXRaster8S::Create();
     return sharedRaster;
 }
 
-// The software rasterizer joins the host with the 3D subsystem; until then no module
-// can get one and callers receive null, which they already handle.
+// A rasterizer of the caller's own, not tracked here.
 TAVFXRaster8S* TAVSystem::CreateRaster()
 {
-    return nullptr;
+    return TAVFXRaster8S::Create();
 }
 
 TAVAudioDevice* TAVSystem::GetAudioDevice()
