@@ -193,7 +193,9 @@ void TAVModPlayer::AdvanceTick()
         return;
     }
     if (paused) return;
-    if (IsEnd()) {
+    // A position jump past the order list is pending until its row ends: the row plays
+    // out before the song ends.
+    if (IsEnd() && jumpPending == 0) {
         // The song loops from position 0 after two silent ticks.
         SetPosition(0);
         startDelay = 2;
