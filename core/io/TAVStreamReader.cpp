@@ -38,9 +38,9 @@ int64_t TAVStreamReader::Remaining() const
 bool TAVStreamReader::Seek(int64_t pos)
 {
     if (!ok_ || pos < 0 || pos > size_) return ok_ = false;
+    // Streams disagree on what Seek returns (0, or the new position for memory files and
+    // compressed package entries), so the position reached is what counts.
     if (stream_) {
-        // Stream kinds answer Seek differently (0, or the new position), so the move is
-        // checked by where the stream says it stands.
         stream_->Seek(int(pos), TAVStream::SEEK_FROM_START);
         if (stream_->Tell() != pos) return ok_ = false;
     }

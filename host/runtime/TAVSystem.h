@@ -46,8 +46,14 @@ public:
     void SetDataPath(const TAVString& path) { dataPath = path; }
     void SetCanvas(TAVCanvas* c) { canvas = c; }
     void SetAudioDevice(TAVAudioDevice* d) { audioDevice = d; }
+    // The module PlayMusic loaded (null when none), for applications that show what plays;
+    // the system object keeps it.
+    TAVAudioItem* GetMusicItem() const { return musicItem; }
 
 protected:
+    int StartMusicItem();
+    void StopMusicChannel();
+
     int32_t musicChannel = -1;
     TAVAudioItem* musicItem = nullptr;
     uint32_t version = VERSION;
