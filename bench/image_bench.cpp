@@ -4,15 +4,16 @@
 //     search the palette exactly); goal: at least 4 times faster;
 //   - 8-bit Blt, BltK and FillRect of a canvas-sized and a sprite-sized rectangle,
 //     against memcpy / memset of the same rows; goal: no more than 1.5 times their time.
-// After the runs a summary prints each ratio next to its goal.
+// Each benchmark is repeated (bench/PeerRun.h); after the runs a summary prints the ratio of
+// the medians next to each goal.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "PeerRun.h"
 #include "TAVBlendTable8.h"
 #include "TAVImage.h"
 #include "TAVPalette.h"
@@ -186,42 +187,29 @@ std::vector<Comparison> Register()
     return list;
 }
 
-// The console output as usual, with each run's CPU time kept for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!tavbench::InitializePeerRun(argc, argv)) return 1;
     if (!allegrotables::Start()) {
         std::fprintf(stderr, "imgbench: Allegro could not start\n");
         return 1;
     }
     const std::vector<Comparison> comparisons = Register();
-    SummaryReporter reporter;
+    tavbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
+    // Each ratio compares the medians of the repetitions.
     std::printf("\n%-28s %10s %8s\n", "comparison", "result", "goal");
     for (const Comparison& c : comparisons) {
-        auto engine = reporter.times.find(c.engine);
-        auto peer = reporter.times.find(c.peer);
-        if (engine == reporter.times.end() || peer == reporter.times.end()) continue;
+        const double engine = reporter.Median(c.engine), peer = reporter.Median(c.peer);
+        if (engine <= 0 || peer <= 0) continue;
         if (c.speedUp) {
-            const double v = peer->second / engine->second;
+            const double v = peer / engine;
             std::printf("%-28s %8.2fx %6.1fx+  %s\n", c.name.c_str(), v, c.goal, v >= c.goal ? "met" : "NOT MET");
         } else {
-            const double v = engine->second / peer->second;
+            const double v = engine / peer;
             std::printf("%-28s %8.2fx %6.1fx-  %s\n", c.name.c_str(), v, c.goal, v <= c.goal ? "met" : "NOT MET");
         }
     }

@@ -15,14 +15,31 @@ set_target_properties(TGSWinCE PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INST
 set_target_properties(TAVCore tavplatform PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS TGSWinCE RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# One flat header folder, as modules include headers by name ("TAVApp.h").
-foreach(folder core/util core/io core/image core/screen core/audio core/fx core/ui host/canvas)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION ${TAV_INSTALL_INCLUDEDIR}
-            FILES_MATCHING PATTERN "*.h")
+# One flat header folder, as modules include headers by name ("TAVApp.h"). It holds the
+# headers a game compiles against: the TAV headers of the engine and of the classes the
+# host program exports, without the engine's internal helpers (which are not TAV headers,
+# or are listed below) and without the platform layer, which games never call.
+set(tav_internal_headers
+    TAVRLEImageRuns.h       # run-data layout shared by the RLE loader, drawer and index
+    TAVFXTrigTables.h       # the compiler-built tables behind TAVFXMath
+    TAVAudioDeviceWin32.h   # the devices the host creates over the platform layer;
+    TAVGXScrDevice.h        #   games reach them through TAVAudioDevice and TAVScrDevice
+)
+set(tav_game_headers)
+foreach(folder core/util core/io core/image core/screen core/audio core/fx core/ui host/canvas
+               host/raster)
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+         ${PROJECT_SOURCE_DIR}/${folder}/TAV*.h)
+    list(APPEND tav_game_headers ${headers})
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/host/runtime/TAVApp.h ${PROJECT_SOURCE_DIR}/host/runtime/TAVSystem.h
-        DESTINATION ${TAV_INSTALL_INCLUDEDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/platform DESTINATION ${TAV_INSTALL_INCLUDEDIR})
+list(APPEND tav_game_headers host/runtime/TAVApp.h host/runtime/TAVSystem.h
+     host/modplayer/TAVModAudioItem.h host/modplayer/ModTables.h)
+foreach(header ${tav_game_headers})
+    get_filename_component(name ${header} NAME)
+    if(NOT name IN_LIST tav_internal_headers)
+        install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${TAV_INSTALL_INCLUDEDIR})
+    endif()
+endforeach()
 
 install(EXPORT TavroVellTargets NAMESPACE TavroVell:: DESTINATION ${TAV_INSTALL_CMAKEDIR})
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/TavroVellConfig.cmake

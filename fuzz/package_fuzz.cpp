@@ -36,7 +36,7 @@ int64_t Drain(TAVStream* s)
     return total;
 }
 
-void ExerciseEntry(std::span<const unsigned char> package, const PackageItem& item)
+void ExerciseEntry(std::span<const unsigned char> package, const tavio::PackageItem& item)
 {
     std::u16string name = Address(item.path);
     TAVPKFileEntry found{};
@@ -44,16 +44,16 @@ void ExerciseEntry(std::span<const unsigned char> package, const PackageItem& it
     int seek = TAVPackageFile::SeekEntry(probe, name.c_str(), found);
     probe->Close();
 
-    if (TAVStream* s = OpenPackageEntry(TAVByteStream::Create(package), name.c_str(), TAVStream::MODE_READ)) {
+    if (TAVStream* s = tavio::OpenPackageEntry(TAVByteStream::Create(package), name.c_str(), TAVStream::MODE_READ)) {
         if (seek != 0) std::abort();  // opened although the lookup failed
         int64_t served = Drain(s);
         if (served > found.size) std::abort();
         // The entry taken as a package of its own.
-        std::vector<PackageItem> nested;
+        std::vector<tavio::PackageItem> nested;
         s->Seek(0, TAVStream::SEEK_FROM_START);
-        if (ListPackage(s, nested) && !nested.empty() && !nested.front().folder) {
+        if (tavio::ListPackage(s, nested) && !nested.empty() && !nested.front().folder) {
             std::u16string inner = Address(nested.front().path);
-            if (TAVStream* n = OpenPackageEntry(s, inner.c_str(), TAVStream::MODE_READ)) {
+            if (TAVStream* n = tavio::OpenPackageEntry(s, inner.c_str(), TAVStream::MODE_READ)) {
                 Drain(n);
                 n->Close();
             }
@@ -61,7 +61,7 @@ void ExerciseEntry(std::span<const unsigned char> package, const PackageItem& it
             s->Close();
         }
     }
-    if (TAVStream* w = OpenPackageEntry(TAVByteStream::Create(package), name.c_str(), TAVStream::MODE_WRITE)) {
+    if (TAVStream* w = tavio::OpenPackageEntry(TAVByteStream::Create(package), name.c_str(), TAVStream::MODE_WRITE)) {
         unsigned char bytes[300] = {};
         w->Write(bytes, 7, 40);
         w->Seek(-5, TAVStream::SEEK_FROM_END);
@@ -76,19 +76,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::span<const unsigned char> package(data, size);
     auto* s = TAVByteStream::Create(package);
-    std::vector<PackageItem> items;
-    ListPackage(s, items);
+    std::vector<tavio::PackageItem> items;
+    tavio::ListPackage(s, items);
     s->Close();
 
     size_t opened = 0;
-    for (const PackageItem& item : items) {
+    for (const tavio::PackageItem& item : items) {
         if (item.folder) continue;
         if (++opened > MAX_ENTRIES_OPENED) break;
         ExerciseEntry(package, item);
     }
     // Names that need not be in the directory.
     for (const char16_t* name : {u"@a.bin", u"@img\\title.rle", u"@d/e/f", u"@"}) {
-        if (TAVStream* e = OpenPackageEntry(TAVByteStream::Create(package), name, TAVStream::MODE_READ)) {
+        if (TAVStream* e = tavio::OpenPackageEntry(TAVByteStream::Create(package), name, TAVStream::MODE_READ)) {
             Drain(e);
             e->Close();
         }

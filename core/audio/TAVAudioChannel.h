@@ -7,10 +7,11 @@
 #pragma once
 
 #include "TAVAudioTypes.h"
+#include "TAVExport.h"
 
 class TAVAudioItem;
 
-class TAVAudioChannel {
+class TAV_API TAVAudioChannel {
 public:
     static constexpr int32_t PRIORITY_MIN = 100;
     static constexpr int32_t PRIORITY_MAX = 200;

@@ -9,9 +9,10 @@
 //    MAX_DECODED_VALUES 16-bit values, so a caller can size its output per call.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVTypes.h"
 
-class TAVAudioCodec {
+class TAV_API TAVAudioCodec {
 public:
     static constexpr int MAX_DECODED_VALUES = 1001;
 

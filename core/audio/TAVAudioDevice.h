@@ -6,11 +6,12 @@
 #pragma once
 
 #include "TAVAudioTypes.h"
+#include "TAVExport.h"
 
 class TAVAudioChannel;
 class TAVAudioItem;
 
-class TAVAudioDevice {
+class TAV_API TAVAudioDevice {
 public:
     TAVAudioDevice(const TAVAudioDevice&) = delete;
     TAVAudioDevice& operator=(const TAVAudioDevice&) = delete;

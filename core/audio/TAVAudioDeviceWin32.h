@@ -7,9 +7,10 @@
 #pragma once
 
 #include "TAVAudioDevice.h"
+#include "TAVExport.h"
 #include "platform/WaveOut.h"
 
-class TAVAudioDeviceWin32 final : public TAVAudioDevice {
+class TAV_API TAVAudioDeviceWin32 final : public TAVAudioDevice {
 public:
     static constexpr int MAX_CHANNELS = 8;
     // Buffers longer than this many frames are not playable (about 2 minutes at 8 kHz).

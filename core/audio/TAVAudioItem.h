@@ -3,9 +3,10 @@
 #pragma once
 
 #include "TAVAudioTypes.h"
+#include "TAVExport.h"
 #include "TAVIoObject.h"
 
-class TAVAudioItem : public TAVIoObject {
+class TAV_API TAVAudioItem : public TAVIoObject {
 public:
     // Slot 5: fills {0, stereo, sampleRate, sampleNum, 1} and returns 0; -1 (record
     // untouched) for an empty item.

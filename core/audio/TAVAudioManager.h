@@ -5,9 +5,10 @@
 // items, plain or compressed records) is the only type a set can hold.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVIoObject.h"
 
-class TAVAudioManager : public TAVFManager {
+class TAV_API TAVAudioManager : public TAVFManager {
 public:
     // The sub-type word of the items a set holds.
     static constexpr int32_t ITEM_TYPE_RAW = 1;

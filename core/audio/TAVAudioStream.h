@@ -2,9 +2,10 @@
 // plays by any number of TAVAudioStreamItem objects sharing it.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVIoObject.h"
 
-class TAVAudioStream : public TAVIoObject {
+class TAV_API TAVAudioStream : public TAVIoObject {
 public:
     // Null when memory runs out.
     static TAVAudioStream* Create();

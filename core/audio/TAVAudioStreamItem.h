@@ -5,11 +5,12 @@
 #pragma once
 
 #include "TAVAudioItem.h"
+#include "TAVExport.h"
 
 class TAVAudioCodec;
 class TAVAudioStream;
 
-class TAVAudioStreamItem : public TAVAudioItem {
+class TAV_API TAVAudioStreamItem : public TAVAudioItem {
 public:
     static constexpr int CACHE_VALUES = 1000;
     // Room for a fill that stops just short of CACHE_VALUES plus one decode call.

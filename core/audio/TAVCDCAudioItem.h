@@ -7,9 +7,10 @@
 // the sample rate of a plain record, otherwise a codec identifier.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVRowAudioItem.h"
 
-class TAVCDCAudioItem : public TAVRowAudioItem {
+class TAV_API TAVCDCAudioItem : public TAVRowAudioItem {
 public:
     // Words up to this value open a compressed record; a plain record therefore needs
     // a sample rate above it.

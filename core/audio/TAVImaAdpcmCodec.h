@@ -8,8 +8,9 @@
 #pragma once
 
 #include "TAVAudioCodec.h"
+#include "TAVExport.h"
 
-class TAVImaAdpcmCodec final : public TAVAudioCodec {
+class TAV_API TAVImaAdpcmCodec final : public TAVAudioCodec {
 public:
     static constexpr int FRAME_VALUES = 1000;
     static constexpr int HEADER_BYTES_PER_CHANNEL = 4;

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "TAVAudioItem.h"
+#include "TAVExport.h"
 
 class TAVStreamReader;
 
-class TAVRowAudioItem : public TAVAudioItem {
+class TAV_API TAVRowAudioItem : public TAVAudioItem {
 public:
     // Null when memory runs out.
     static TAVRowAudioItem* Create();

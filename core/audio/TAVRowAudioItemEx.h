@@ -3,9 +3,10 @@
 // noises whose pitch follows the game.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVRowAudioItem.h"
 
-class TAVRowAudioItemEx : public TAVRowAudioItem {
+class TAV_API TAVRowAudioItemEx : public TAVRowAudioItem {
 public:
     // Null when memory runs out.
     static TAVRowAudioItemEx* Create();

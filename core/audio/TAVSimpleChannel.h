@@ -4,8 +4,9 @@
 #pragma once
 
 #include "TAVAudioChannel.h"
+#include "TAVExport.h"
 
-class TAVSimpleChannel final : public TAVAudioChannel {
+class TAV_API TAVSimpleChannel final : public TAVAudioChannel {
 public:
     // A channel with unity volume and everything else 0; null when memory runs out.
     static TAVSimpleChannel* Create();

@@ -7,12 +7,13 @@
 // Field order and virtual slot order are part of the module contract.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVIoObject.h"
 
 class TAVPalette;
 class TAVStream;
 
-class TAVBlendTable8 : public TAVIoObject {
+class TAV_API TAVBlendTable8 : public TAVIoObject {
 public:
     static constexpr int ROW_SIZE = 256;
     // Rows in a table file and in the tables built here.

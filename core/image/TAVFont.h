@@ -11,6 +11,7 @@
 #pragma once
 
 #include "TAVArray.h"
+#include "TAVExport.h"
 #include "TAVIoObject.h"
 
 class TAVImage;
@@ -41,7 +42,7 @@ struct TAVFontInfo {
     int32_t reserved2;  // 0
 };
 
-class TAVFont : public TAVIoObject {
+class TAV_API TAVFont : public TAVIoObject {
 public:
     // Code asking GetChrInfo for the text cell (largest glyph width and height).
     static constexpr int CELL_CODE = -1;
@@ -56,7 +57,7 @@ protected:
     ~TAVFont() override = default;
 };
 
-class TAVSimpleFont : public TAVFont {
+class TAV_API TAVSimpleFont : public TAVFont {
 public:
     // A new font without glyphs, reference count 1.
     static TAVSimpleFont* Create();

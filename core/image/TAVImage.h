@@ -8,6 +8,7 @@
 // rasterizer's textures and game modules derive from or draw onto these classes.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVIoObject.h"
 #include "TAVPixelFormat.h"
 
@@ -24,7 +25,7 @@ enum {
     TAVBLT_KEY = 5,
 };
 
-class TAVImage : public TAVIoObject {
+class TAV_API TAVImage : public TAVIoObject {
 public:
     // Class identifier word of the whole image family.
     static constexpr uint32_t IMAGE_CLASS_ID = 0x10001000;
@@ -70,7 +71,7 @@ protected:
     ~TAVImage() override;
 };
 
-class TAVRowImage : public TAVImage {
+class TAV_API TAVRowImage : public TAVImage {
 public:
     // Sub-type word of raw images.
     static constexpr int32_t SUBTYPE_RAW = 1;

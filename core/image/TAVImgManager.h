@@ -6,9 +6,10 @@
 // Field order and virtual slot order are part of the module contract.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVIoObject.h"
 
-class TAVImgManager : public TAVFManager {
+class TAV_API TAVImgManager : public TAVFManager {
 public:
     // A new empty manager, reference count 1.
     static TAVImgManager* Create();

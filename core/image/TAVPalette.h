@@ -5,11 +5,12 @@
 // Field order and virtual slot order are part of the module contract.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVIoObject.h"
 
 class TAVStream;
 
-class TAVPalette : public TAVIoObject {
+class TAV_API TAVPalette : public TAVIoObject {
 public:
     // Entries in a PAL file.
     static constexpr int PAL_ENTRIES = 256;

@@ -9,10 +9,11 @@
 
 #include <span>
 
+#include "TAVExport.h"
 #include "TAVImage.h"
 #include "TAVRLEImageIndex.h"
 
-class TAVRLEImage : public TAVImage {
+class TAV_API TAVRLEImage : public TAVImage {
 public:
     // Sub-type word of run-length images.
     static constexpr int32_t SUBTYPE_RLE = 2;

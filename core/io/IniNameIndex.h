@@ -10,6 +10,8 @@
 
 #include "TAVIniFile.h"
 
+namespace tavio {
+
 class IniNameIndex {
 public:
     explicit IniNameIndex(TAVTArray<TAVINIKEY>& keys)
@@ -33,3 +35,5 @@ private:
 
     std::unordered_map<std::u16string_view, int> byName;
 };
+
+}  // namespace tavio

@@ -5,6 +5,8 @@
 
 #include "TAVTextUtil.h"
 
+namespace tavio {
+
 namespace {
 
 // Smallest folder record: an empty name and three words.
@@ -184,3 +186,5 @@ bool ListPackage(TAVStream* pkg, std::vector<PackageItem>& items)
     }
     return true;
 }
+
+}  // namespace tavio

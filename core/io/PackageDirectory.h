@@ -15,6 +15,8 @@
 
 #include "TAVPackage.h"
 
+namespace tavio {
+
 class PackageDirectory {
 public:
     struct Folder {
@@ -83,3 +85,5 @@ struct PackageItem {
 };
 // False when the directory is corrupt; `items` then holds what was read before.
 bool ListPackage(TAVStream* pkg, std::vector<PackageItem>& items);
+
+}  // namespace tavio

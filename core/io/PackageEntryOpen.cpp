@@ -4,6 +4,8 @@
 #include "TAVMemFile.h"
 #include "TAVPackage.h"
 
+namespace tavio {
+
 namespace {
 
 // Memory-served entries are loaded whole when read, and gathered in a write-behind buffer
@@ -48,3 +50,5 @@ TAVStream* OpenPackageEntry(TAVStream* container, const wchar* entry, int mode)
     }
     }
 }
+
+}  // namespace tavio

@@ -7,9 +7,10 @@
 // Free, Releasei, Reset, Encode/DecodeDataBlock, SetOutputBuffer.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVTypes.h"
 
-class TAVBlockCoder {
+class TAV_API TAVBlockCoder {
 public:
     TAVBlockCoder(const TAVBlockCoder&) = delete;
     TAVBlockCoder& operator=(const TAVBlockCoder&) = delete;
@@ -39,7 +40,7 @@ protected:
     ~TAVBlockCoder() = default;
 };
 
-class TAVBlockEncoder : public TAVBlockCoder {
+class TAV_API TAVBlockEncoder : public TAVBlockCoder {
 public:
     // Slot 4: codes `length` bytes at `in` as one block into the output buffer and
     // returns the number of bytes produced, or -1 (no output buffer, output does not
@@ -54,7 +55,7 @@ protected:
     ~TAVBlockEncoder() = default;
 };
 
-class TAVBlockDecoder : public TAVBlockCoder {
+class TAV_API TAVBlockDecoder : public TAVBlockCoder {
 public:
     // Slot 4: decodes the block of `length` bytes at `in` into the output buffer and
     // returns the number of bytes produced, or -1 (no output buffer, corrupt or

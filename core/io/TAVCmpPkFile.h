@@ -2,9 +2,10 @@
 // the stream is created and then served like a read-mode memory file.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVPackage.h"
 
-class TAVCmpPkFile : public TAVStream {
+class TAV_API TAVCmpPkFile : public TAVStream {
 public:
     // Mode 0 decodes the data-encoder stream at e.offset into e.size bytes; null when the
     // entry cannot be decoded to exactly that many bytes. Mode 1 gives a stream that holds

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "TAVBlockCoder.h"
+#include "TAVExport.h"
 #include "TAVTypes.h"
 
 class TAVStream;
@@ -21,7 +22,7 @@ enum {
     TAVCODEC_DEFLATE_BEST = 4,  // level 9
 };
 
-class TAVDataEncoder {
+class TAV_API TAVDataEncoder {
 public:
     // Input bytes per block.
     static constexpr int BLOCK_SIZE = 20480;
@@ -34,7 +35,7 @@ public:
     static TAVBlockEncoder* CreateBlockEncoder(int method);
 };
 
-class TAVDataDecoder {
+class TAV_API TAVDataDecoder {
 public:
     // Reads one encoded buffer into `data`, which holds `size` bytes. 0, or -1 for an
     // unknown method, a truncated stream, a bad block length, a corrupt block or more

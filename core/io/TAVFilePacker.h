@@ -8,11 +8,12 @@
 //   end            0
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVString.h"
 
 class TAVStream;
 
-class TAVFilePacker {
+class TAV_API TAVFilePacker {
 public:
     // Source bytes per block; every block decodes to at most this many bytes.
     static constexpr int BLOCK_SIZE = 40960;

@@ -3,9 +3,10 @@
 
 #include <cstdio>
 
+#include "TAVExport.h"
 #include "TAVStream.h"
 
-class TAVFileWinCE : public TAVStream {
+class TAV_API TAVFileWinCE : public TAVStream {
 public:
     // Mode 0 "rb", 1 "wb", 2 "w+b", 3 (update) "r+b"; any other mode opens nothing.
     TAVFileWinCE(const wchar* path, int mode);

@@ -5,9 +5,12 @@
 // Field order and virtual slot order are part of the module contract (see TAVIoObject).
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVIoObject.h"
 
+namespace tavio {
 class IniNameIndex;
+}
 
 // One key of the table. Both strings are made with TAVString::Create and owned by the
 // table.
@@ -17,7 +20,7 @@ struct TAVINIKEY {
     TAVString* value;
 };
 
-class TAVIniFile : public TAVIoObject {
+class TAV_API TAVIniFile : public TAVIoObject {
 public:
     static TAVIniFile* Create();
 
@@ -79,5 +82,5 @@ private:
 
     // Set only while loading, after the fields above so that none of them moves: the
     // loader's hash of the table's names, which keeps loading linear in the number of keys.
-    IniNameIndex* nameIndex = nullptr;
+    tavio::IniNameIndex* nameIndex = nullptr;
 };

@@ -51,7 +51,7 @@ int TAVIniFile::LoadDataFromStream(TAVStream* s)
     TAVMemFile* text = TAVMemFile::CreateFile(s, 0);
     if (!text) return -1;
 
-    IniNameIndex index(keys);
+    tavio::IniNameIndex index(keys);
     nameIndex = &index;
     stream = text;
     section = u"";

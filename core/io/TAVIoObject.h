@@ -6,12 +6,13 @@
 // the host are built against this header and share objects across library boundaries.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVString.h"
 #include "TAVTypes.h"
 
 class TAVStream;
 
-class TAVIoObject {
+class TAV_API TAVIoObject {
 public:
     TAVIoObject(const TAVIoObject&) = delete;
     TAVIoObject& operator=(const TAVIoObject&) = delete;
@@ -78,7 +79,7 @@ struct TAVFMSLOT {
     TAVIoObject* item;   // holds one reference while the slot is in use
 };
 
-class TAVFManager : public TAVIoObject {
+class TAV_API TAVFManager : public TAVIoObject {
 public:
     // Clear() and delete.
     void Free() override;

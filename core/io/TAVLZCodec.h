@@ -11,8 +11,9 @@
 #include <cstdint>
 
 #include "TAVBlockCoder.h"
+#include "TAVExport.h"
 
-class TAVLZEncoder final : public TAVBlockEncoder {
+class TAV_API TAVLZEncoder final : public TAVBlockEncoder {
 public:
     static TAVLZEncoder* Create();
 
@@ -67,7 +68,7 @@ private:
     uint32_t strings[HASH_SIZE];
 };
 
-class TAVLZDecoder final : public TAVBlockDecoder {
+class TAV_API TAVLZDecoder final : public TAVBlockDecoder {
 public:
     static TAVLZDecoder* Create();
 

@@ -2,9 +2,10 @@
 // another stream.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVStream.h"
 
-class TAVMemFile : public TAVStream {
+class TAV_API TAVMemFile : public TAVStream {
 public:
     // Modes: 0 read, 1 write; for the stream form also 4 (read, the caller keeps the
     // source stream) and 5 (write into a target the memory file owns and closes).

@@ -17,6 +17,7 @@ std::u16string_view View(const TAVString& s)
 int TAVPackageFile::SeekEntry(TAVStream* pkg, const wchar* entryName, TAVPKFileEntry& e)
 {
     if (!pkg || !entryName || entryName[0] != u'@') return -1;
+    using tavio::PackageDirectory;
     using Step = PackageDirectory::Step;
     PackageDirectory dir;
     PackageDirectory::Folder folder;
@@ -26,7 +27,7 @@ int TAVPackageFile::SeekEntry(TAVStream* pkg, const wchar* entryName, TAVPKFileE
     TAVString path(entryName + 1);
     for (TAVString name = path.GetFirstFolder(); name.Length() > 0; name = path.GetFirstFolder()) {
         Step step = dir.ReadFirstChild(folder, folder);
-        while (step == Step::Found && !PackageNameEquals(folder.name, View(name)))
+        while (step == Step::Found && !tavio::PackageNameEquals(folder.name, View(name)))
             step = dir.ReadNextSibling(folder, folder);
         if (step != Step::Found) return -1;
         path = path.SubFirstFolder();
@@ -36,7 +37,7 @@ int TAVPackageFile::SeekEntry(TAVStream* pkg, const wchar* entryName, TAVPKFileE
     std::u16string_view wanted = View(path);
     PackageDirectory::File file;
     while (dir.ReadFileItem(itemPos, file) == Step::Found) {
-        if (!PackageNameEquals(file.name, wanted)) continue;
+        if (!tavio::PackageNameEquals(file.name, wanted)) continue;
         // An entry that points outside the package is as unusable as a missing one.
         if (!dir.EntryInside(file.entry)) return -1;
         e = file.entry;

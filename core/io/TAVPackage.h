@@ -14,6 +14,7 @@
 // Names: int32 L, then for L > 0 the L characters as bytes and a zero byte.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVStream.h"
 
 // One entry of the directory, read and written as a 20-byte block.
@@ -31,7 +32,7 @@ struct TAVPKFileEntry {
 static_assert(sizeof(TAVPKFileEntry) == 20, "package entries are 20-byte records");
 
 // A stream over a stored entry: reads and writes are confined to the entry's bytes.
-class TAVPackageFile : public TAVStream {
+class TAV_API TAVPackageFile : public TAVStream {
 public:
     // Finds "@folder\sub\name" (the leading "@" is required; "/" separates folders when
     // the name has no "\"; names compare case-insensitively, ASCII only) and fills `e`.

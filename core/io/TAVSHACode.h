@@ -2,9 +2,10 @@
 // identifier of a name is H0 of the SHA-1 of its characters narrowed to their low bytes.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVTypes.h"
 
-class TAVSHACode {
+class TAV_API TAVSHACode {
 public:
     // digest[0..4] = H0..H4 of the SHA-1 of `length` bytes.
     static void SHA(const char* data, int32_t length, uint32_t digest[5]);

@@ -43,7 +43,7 @@ TAVStream* TAVStream::CreateStream(const wchar* path, int mode)
     TAVString container(path, int(at - path));
     TAVStream* outer = CreateStream(container.c_str(), mode == MODE_READ ? MODE_READ : MODE_UPDATE);
     if (!outer) return nullptr;
-    return OpenPackageEntry(outer, at, mode);
+    return tavio::OpenPackageEntry(outer, at, mode);
 }
 
 TAVStream* TAVStream::CreateSimpleStream(const wchar* path, int mode)

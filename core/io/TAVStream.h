@@ -2,9 +2,10 @@
 // through. Streams are not reference-counted: Close() disposes of them.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVTypes.h"
 
-class TAVStream {
+class TAV_API TAVStream {
 public:
     // Open modes of every creating function.
     // MODE_UPDATE reads and writes an existing file without truncating it ("r+b"): how a

@@ -2,9 +2,10 @@
 #pragma once
 
 #include "TAVBlockCoder.h"
+#include "TAVExport.h"
 #include "TAVTypes.h"
 
-class TAVZip {
+class TAV_API TAVZip {
 public:
     // zlib compress2 with `level`; *destLen is the capacity on entry and the compressed
     // size on success. Returns zlib's status: 0 ok, -5 output too small, -4 out of
@@ -17,7 +18,7 @@ public:
 };
 
 // Each block is one complete zlib stream.
-class TAVZipEncoder final : public TAVBlockEncoder {
+class TAV_API TAVZipEncoder final : public TAVBlockEncoder {
 public:
     static constexpr int DEFAULT_LEVEL = 6;
 
@@ -43,7 +44,7 @@ private:
     int level = DEFAULT_LEVEL;
 };
 
-class TAVZipDecoder final : public TAVBlockDecoder {
+class TAV_API TAVZipDecoder final : public TAVBlockDecoder {
 public:
     static TAVZipDecoder* Create();
 

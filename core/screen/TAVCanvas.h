@@ -7,13 +7,14 @@
 // contract: modules call these through the canvas the host gives them.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVGeometry.h"
 #include "TAVImage.h"
 
 class TAVFont;
 class TAVScrDevice;
 
-class TAVCanvas : public TAVRowImage {
+class TAV_API TAVCanvas : public TAVRowImage {
 public:
     // Slot 26: binds the screen device and chooses the copy routine.
     virtual void SetScrDevice(TAVScrDevice* device) = 0;

@@ -5,10 +5,11 @@
 // Field order and virtual slot order are part of the module contract.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVScrDevice.h"
 #include "platform/Display.h"
 
-class TAVGXScrDevice : public TAVScrDevice {
+class TAV_API TAVGXScrDevice : public TAVScrDevice {
 public:
     // An unset device: every word of caps is 0.
     TAVGXScrDevice();

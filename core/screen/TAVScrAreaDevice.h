@@ -13,9 +13,10 @@
 // TAVStdCanvas::ScreenToCanvas(x - left, y - top, 0, 0, ...) gives the game's point.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVScrDevice.h"
 
-class TAVScrAreaDevice : public TAVScrDevice {
+class TAV_API TAVScrAreaDevice : public TAVScrDevice {
 public:
     // The width x height area at (left, top) of `screen`'s screen. The screen device is
     // not owned and must outlive this one.

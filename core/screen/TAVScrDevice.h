@@ -6,6 +6,7 @@
 // Field order and virtual slot order are part of the module contract.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVTypes.h"
 
 // Screen description: ten signed 32-bit words.
@@ -21,7 +22,7 @@ struct TAVSCREENCAPS {
 };
 static_assert(sizeof(TAVSCREENCAPS) == 40);
 
-class TAVScrDevice {
+class TAV_API TAVScrDevice {
 public:
     // Slot 1.
     virtual ~TAVScrDevice() = default;

@@ -3,9 +3,10 @@
 // bytes, so only plain records and pointers may be stored.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVMem.h"
 
-class TAVFArray {
+class TAV_API TAVFArray {
 public:
     void* data = nullptr;
     int32_t count = 0;

@@ -2,11 +2,12 @@
 // None of these ever stops the program.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVTypes.h"
 
 // Supplied by an application that wants to see the debug lines (its first virtual
 // operation receives each one).
-class TAVDebuger {
+class TAV_API TAVDebuger {
 public:
     virtual void OutputDebugLine(const wchar* text) = 0;
 
@@ -14,7 +15,7 @@ protected:
     ~TAVDebuger() = default;
 };
 
-class TAVDebug {
+class TAV_API TAVDebug {
 public:
     static constexpr int LINE_UNITS = 128;         // a debug line holds at most 127 characters
     static constexpr int CALLSTACK_UNITS = 1024;   // call-stack text, terminator included

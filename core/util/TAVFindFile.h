@@ -2,9 +2,10 @@
 // attribute mask.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVString.h"
 
-class TAVFindFile {
+class TAV_API TAVFindFile {
 public:
     // Attribute classes of an entry (bits of `attributes` and `mask`).
     enum {

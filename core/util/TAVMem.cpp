@@ -38,7 +38,7 @@ void TAVMem::AllocAligned(int size, int align, void** raw, void** aligned)
 // byte/word loops (Move copies backwards when the destination overlaps the source from
 // above, Set writes every byte). The C library's versions are vectorised and faster than
 // any portable hand-unrolled loop on every size, so they do the work.
-void TAVMem::Copy(void* dst, const void* src, int n)
+void TAVMem::CopyLong(void* dst, const void* src, int n)
 {
     if (n < 1) return;
     std::memcpy(dst, src, size_t(n));

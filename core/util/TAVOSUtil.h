@@ -1,6 +1,7 @@
 // Timer, calendar time, pseudo-random numbers and integer noise.
 #pragma once
 
+#include "TAVExport.h"
 #include "TAVTypes.h"
 
 // UTC calendar time; dayOfWeek 0 is Sunday.
@@ -14,7 +15,7 @@ struct TAVDATETIME {
     int32_t second;
 };
 
-class TAVOSUtil {
+class TAV_API TAVOSUtil {
 public:
     // Milliseconds of the platform clock; wraps after about 49.7 days.
     static int GetTimer();

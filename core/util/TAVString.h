@@ -4,11 +4,12 @@
 #pragma once
 
 #include "TAVArray.h"
+#include "TAVExport.h"
 #include "TAVTextUtil.h"
 
 class TAVStream;
 
-class TAVString : public TAVTArray<wchar> {
+class TAV_API TAVString : public TAVTArray<wchar> {
 public:
     // The zero unit every accessor returns for an empty string, never null.
     static const wchar emptyText[1];

@@ -4,9 +4,10 @@
 #include <cstdarg>
 #include <cstddef>
 
+#include "TAVExport.h"
 #include "TAVTypes.h"
 
-class TAVTextUtil {
+class TAV_API TAVTextUtil {
 public:
     // Sprintf never writes more than this many units (terminator included); callers that
     // know their buffer size use Snprintf.

@@ -4,6 +4,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Display.h"
+#include "platform/Export.h"
 #include "platform/WaveOut.h"
 
 namespace tavplat {
@@ -16,8 +17,8 @@ struct BackendEntry {
     WaveOut* (*openWaveOut)(const WaveFormat& format) = nullptr;
 };
 
-const BackendEntry& FindBackend(Backend backend);
+TAVPLAT_API const BackendEntry& FindBackend(Backend backend);
 // Fills the table entry of `backend` (libraries holding a backend call this).
-void InstallBackend(Backend backend, const BackendEntry& entry);
+TAVPLAT_API void InstallBackend(Backend backend, const BackendEntry& entry);
 
 }  // namespace tavplat

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "platform/Display.h"
+#include "platform/Export.h"
 
 namespace tavplat {
 
 namespace headless_display {
-Display* Open(const DisplayOptions& options);
+TAVPLAT_API Display* Open(const DisplayOptions& options);
 }  // namespace headless_display
 
 namespace sdl_display {

@@ -8,11 +8,12 @@
 #include <span>
 #include <string>
 
+#include "platform/Export.h"
 #include "platform/WaveOut.h"
 
 namespace tavplat {
 
-class WavCapture {
+class TAVPLAT_API WavCapture {
 public:
     WavCapture() = default;
     ~WavCapture() { Finish(); }

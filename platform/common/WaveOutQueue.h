@@ -8,11 +8,12 @@
 #include <span>
 #include <vector>
 
+#include "platform/Export.h"
 #include "platform/WaveOut.h"
 
 namespace tavplat {
 
-class WaveOutQueue : public WaveOut {
+class TAVPLAT_API WaveOutQueue : public WaveOut {
 public:
     int Prepare(WaveHeader* h) override;
     int Unprepare(WaveHeader* h) override;
@@ -51,8 +52,8 @@ private:
 
 // Applies the output volume (low word left, high word right, 0xFFFF full) to 16-bit
 // samples of `channels` interleaved channels; mono follows the left half.
-void ApplyWaveVolume(std::span<int16_t> samples, int channels, uint32_t volume);
+TAVPLAT_API void ApplyWaveVolume(std::span<int16_t> samples, int channels, uint32_t volume);
 // The volume of the sound output, shared by every output of every backend.
-uint32_t CurrentWaveVolume();
+TAVPLAT_API uint32_t CurrentWaveVolume();
 
 }  // namespace tavplat

@@ -50,7 +50,7 @@ int Seek(const Bytes& bytes, const char16_t* name)
 
 TAVStream* Open(const Bytes& bytes, const char16_t* name)
 {
-    return OpenPackageEntry(TAVByteStream::Create(bytes), name, 0);
+    return tavio::OpenPackageEntry(TAVByteStream::Create(bytes), name, 0);
 }
 
 TEST(PackageCorruptionTest, TheUndamagedFixtureIsFound)
@@ -89,8 +89,8 @@ TEST(PackageCorruptionTest, OffsetsOutsideThePackageFailTheLookup)
         EXPECT_EQ(Seek(p.raw.bytes, u"@a.bin"), -1) << c.what;
         EXPECT_EQ(Open(p.raw.bytes, u"@a.bin"), nullptr) << c.what;
         TAVStreamHandle s = TAVOpenByteStream(p.raw.bytes);
-        std::vector<PackageItem> items;
-        if (ListPackage(s.get(), items)) {
+        std::vector<tavio::PackageItem> items;
+        if (tavio::ListPackage(s.get(), items)) {
             // Only the entry itself is damaged: the directory lists, the entry does not open.
             ASSERT_EQ(items.size(), 1u) << c.what;
         }
@@ -147,8 +147,8 @@ TEST(PackageCorruptionTest, ADirectoryWebCannotMultiplyTheWork)
     }
     raw.Int(4);  // the first record is the root
     TAVStreamHandle s = TAVOpenByteStream(raw.bytes);
-    std::vector<PackageItem> items;
-    EXPECT_FALSE(ListPackage(s.get(), items));
+    std::vector<tavio::PackageItem> items;
+    EXPECT_FALSE(tavio::ListPackage(s.get(), items));
     EXPECT_EQ(Seek(raw.bytes, u"@d\\d\\d\\d\\d\\d\\d\\d\\d\\d\\d\\d\\d\\d\\d\\x"), -1);
 }
 

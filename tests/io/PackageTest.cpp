@@ -248,7 +248,7 @@ protected:
     // Writes `data` through the entry stream and closes it; returns Write's result.
     int WriteEntry(const char16_t* entry, std::string data)
     {
-        TAVStreamHandle s(OpenPackageEntry(new Borrowed(container.get()), entry, 1));
+        TAVStreamHandle s(tavio::OpenPackageEntry(new Borrowed(container.get()), entry, 1));
         EXPECT_NE(s, nullptr);
         return s ? s->Write(data.data(), 1, int(data.size())) : -1;
     }
@@ -287,7 +287,7 @@ TEST_F(PackageWriteTest, MemoryServedEntriesAreWrittenWhenClosed)
 
 TEST_F(PackageWriteTest, CompressedEntriesOpenedForWritingHoldNothing)
 {
-    TAVStreamHandle s(OpenPackageEntry(new Borrowed(container.get()), u"@packed.bin", 1));
+    TAVStreamHandle s(tavio::OpenPackageEntry(new Borrowed(container.get()), u"@packed.bin", 1));
     ASSERT_NE(s, nullptr);
     char buf[4] = {'z', 'z', 'z', 'z'};
     EXPECT_EQ(s->Write(buf, 1, 4), 0);

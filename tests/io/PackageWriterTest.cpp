@@ -85,8 +85,8 @@ TEST(PackageWriterTest, ListingsFollowTheTreeInTheOrderAdded)
         w.AddStored("img\\c.rle", ToBytes("ccc"), TAVPKFileEntry::TYPE_STORED);
     });
     TAVStreamHandle s = TAVOpenByteStream(pkg);
-    std::vector<PackageItem> items;
-    ASSERT_TRUE(ListPackage(s.get(), items));
+    std::vector<tavio::PackageItem> items;
+    ASSERT_TRUE(tavio::ListPackage(s.get(), items));
     struct Want {
         const char* path;
         int depth;

@@ -55,14 +55,14 @@ protected:
         fs::create_directories(work.File("src/empty"));
     }
     // The listing of a package file in the work folder, keyed by path.
-    std::map<std::string, PackageItem> Listing(const std::string& name)
+    std::map<std::string, tavio::PackageItem> Listing(const std::string& name)
     {
         std::string bytes = work.Read(name);
         TAVStreamHandle s = TAVOpenByteStream(Bytes(bytes.begin(), bytes.end()));
-        std::vector<PackageItem> items;
-        EXPECT_TRUE(ListPackage(s.get(), items)) << name;
-        std::map<std::string, PackageItem> byPath;
-        for (const PackageItem& item : items) byPath[item.path] = item;
+        std::vector<tavio::PackageItem> items;
+        EXPECT_TRUE(tavio::ListPackage(s.get(), items)) << name;
+        std::map<std::string, tavio::PackageItem> byPath;
+        for (const tavio::PackageItem& item : items) byPath[item.path] = item;
         return byPath;
     }
     // Files in the work folder other than those named.

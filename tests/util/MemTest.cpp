@@ -41,6 +41,22 @@ TEST(MemTest, CountsBelowOneDoNothing)
     EXPECT_EQ(buf, before);
 }
 
+// Short copies take an inline path that covers each length with overlapping pieces: every
+// length up to and past its end, at every alignment, must copy exactly the range.
+TEST(MemTest, CopyCopiesExactlyTheRangeAtEveryLengthAndAlignment)
+{
+    const std::vector<uint8_t> src = Ramp(160);
+    for (int offset = 0; offset < 8; ++offset)
+        for (int n = 1; n <= 130; ++n) {
+            std::vector<uint8_t> buf(160, 0xEE);
+            TAVMem::Copy(buf.data() + offset, src.data() + 3, n);
+            for (int i = 0; i < 160; ++i) {
+                const uint8_t want = (i >= offset && i < offset + n) ? src[size_t(i - offset + 3)] : 0xEE;
+                ASSERT_EQ(buf[size_t(i)], want) << "offset " << offset << " n " << n << " at " << i;
+            }
+        }
+}
+
 TEST(MemTest, SetFillsExactlyTheRangeAtEveryAlignment)
 {
     for (int offset = 0; offset < 4; ++offset)

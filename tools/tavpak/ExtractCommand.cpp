@@ -10,6 +10,9 @@
 
 namespace tavpak {
 
+using tavio::ListPackage;
+using tavio::PackageItem;
+
 namespace fs = std::filesystem;
 
 namespace {

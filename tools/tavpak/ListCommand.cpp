@@ -7,6 +7,9 @@
 
 namespace tavpak {
 
+using tavio::ListPackage;
+using tavio::PackageItem;
+
 int RunList(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     const std::string& pkgPath = args.positional[0];

@@ -7,6 +7,9 @@
 
 namespace tavpak {
 
+using tavio::ListPackage;
+using tavio::PackageItem;
+
 namespace {
 
 // Why the entry cannot be served as listed, or an empty string when it can.

@@ -3,23 +3,25 @@
 
 #include <cstdint>
 
+#include "platform/Export.h"
+
 namespace tavplat {
 
 // In virtual mode (headless runs) time only moves when Sleep is called, so scripted
 // runs are deterministic and take no wall time. Switching resets the virtual clock.
-void UseVirtualClock(bool on);
-bool IsVirtualClock();
+TAVPLAT_API void UseVirtualClock(bool on);
+TAVPLAT_API bool IsVirtualClock();
 
 // Milliseconds since the clock started; wraps around after about 49.7 days.
-uint32_t GetTickCount();
+TAVPLAT_API uint32_t GetTickCount();
 // Waits (real mode) or advances the virtual clock by ms.
-void Sleep(uint32_t ms);
+TAVPLAT_API void Sleep(uint32_t ms);
 
 struct SystemTime {
     int year, month, day, dayOfWeek, hour, minute, second;
 };
 // UTC wall time; in virtual mode a fixed start (2001-01-01 00:00:00, a Monday) plus the
 // virtual milliseconds.
-SystemTime GetSystemTimeUtc();
+TAVPLAT_API SystemTime GetSystemTimeUtc();
 
 }  // namespace tavplat

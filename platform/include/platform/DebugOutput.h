@@ -3,11 +3,13 @@
 
 #include <string_view>
 
+#include "platform/Export.h"
+
 namespace tavplat {
 
-void SetDebugOutputEnabled(bool on);
-bool IsDebugOutputEnabled();
+TAVPLAT_API void SetDebugOutputEnabled(bool on);
+TAVPLAT_API bool IsDebugOutputEnabled();
 // Writes the text as UTF-8 to stderr (when enabled), carriage returns dropped.
-void DebugOutput(std::u16string_view text);
+TAVPLAT_API void DebugOutput(std::u16string_view text);
 
 }  // namespace tavplat

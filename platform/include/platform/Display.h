@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Export.h"
 
 namespace tavplat {
 
@@ -127,7 +128,7 @@ struct DisplayEvent {
 enum class DisplayTurn { None, CounterClockwise, Clockwise };
 
 // Where a presented point (in the picture as shown, scale undone) lies on the screen.
-void UnturnPoint(DisplayTurn turn, int32_t px, int32_t py, int32_t* sx, int32_t* sy);
+TAVPLAT_API void UnturnPoint(DisplayTurn turn, int32_t px, int32_t py, int32_t* sx, int32_t* sy);
 
 using DisplayBackend = Backend;
 
@@ -138,7 +139,7 @@ struct DisplayOptions {
     std::string title = "TGSWinCE";
 };
 
-class Display {
+class TAVPLAT_API Display {
 public:
     virtual ~Display() = default;
     Display(const Display&) = delete;
@@ -197,8 +198,8 @@ private:
 // backend is not installed or it fails (no window system for the desktop one).
 // CloseDisplay closes it (harmless when none is open); GetDisplay returns the open one or
 // null.
-Display* OpenDisplay(DisplayBackend backend, const DisplayOptions& options = {});
-Display* GetDisplay();
-void CloseDisplay();
+TAVPLAT_API Display* OpenDisplay(DisplayBackend backend, const DisplayOptions& options = {});
+TAVPLAT_API Display* GetDisplay();
+TAVPLAT_API void CloseDisplay();
 
 }  // namespace tavplat

@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "platform/Export.h"
+
 namespace tavplat {
 
 // The absolute path of the running program's file, or empty when the system does not
 // say.
-std::string ExecutablePath();
+TAVPLAT_API std::string ExecutablePath();
 
 }  // namespace tavplat

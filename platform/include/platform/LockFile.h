@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "platform/Export.h"
+
 namespace tavplat {
 
-class LockFile {
+class TAVPLAT_API LockFile {
 public:
     enum class Result {
         Taken,          // this object holds the lock
@@ -40,6 +42,6 @@ private:
 // cannot write to, else the folder "<name>-<user id>" in $TMPDIR (or /tmp), made with
 // mode 0700 when missing and used only when it belongs to this user and others have no
 // access to it. Empty, with `error` saying why, when neither can be used.
-std::string PrivateRuntimeFolder(const std::string& name, std::string& error);
+TAVPLAT_API std::string PrivateRuntimeFolder(const std::string& name, std::string& error);
 
 }  // namespace tavplat

@@ -4,11 +4,13 @@
 
 #include <cstddef>
 
+#include "platform/Export.h"
+
 namespace tavplat {
 
 // Maps `bytes` of zeroed, writable memory ending at or below the 4 GB line; null when
 // none can be found. Release it with UnmapLowMemory and the same size.
-void* MapLowMemory(size_t bytes);
-void UnmapLowMemory(void* block, size_t bytes);
+TAVPLAT_API void* MapLowMemory(size_t bytes);
+TAVPLAT_API void UnmapLowMemory(void* block, size_t bytes);
 
 }  // namespace tavplat

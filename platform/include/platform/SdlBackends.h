@@ -3,10 +3,12 @@
 // them, so the engine and the tools never load SDL2.
 #pragma once
 
+#include "platform/Export.h"
+
 namespace tavplat {
 
 // Adds the SDL2 display and sound backends to the backend table (Backend::Sdl). Harmless
 // when called again.
-void InstallSdlBackends();
+TAVPLAT_API void InstallSdlBackends();
 
 }  // namespace tavplat

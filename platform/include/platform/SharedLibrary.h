@@ -10,16 +10,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/Export.h"
+
 namespace tavplat {
 
 // True when `hostPath` names a regular file (following links).
-bool IsRegularFile(const std::string& hostPath);
+TAVPLAT_API bool IsRegularFile(const std::string& hostPath);
 
 // Checks the file at `hostPath` as described above. False with `why` saying what is wrong
 // with it, as a predicate of the file ("is damaged: ...", "cannot be opened (...)").
-bool CheckSharedObjectFile(const std::string& hostPath, std::string& why);
+TAVPLAT_API bool CheckSharedObjectFile(const std::string& hostPath, std::string& why);
 
-class SharedLibrary {
+class TAVPLAT_API SharedLibrary {
 public:
     ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;

@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Export.h"
+
 namespace tavplat {
 
 // Unpaired surrogates become U+FFFD.
-std::string ToUtf8(std::u16string_view text);
+TAVPLAT_API std::string ToUtf8(std::u16string_view text);
 // Invalid sequences become U+FFFD.
-std::u16string FromUtf8(std::string_view text);
+TAVPLAT_API std::u16string FromUtf8(std::string_view text);
 
 }  // namespace tavplat

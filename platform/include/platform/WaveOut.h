@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Export.h"
 
 namespace tavplat {
 
@@ -56,7 +57,7 @@ enum WaveResult : int {
     WAVE_INVALID = 5,       // a null header, an empty or misaligned buffer
 };
 
-class WaveOut {
+class TAVPLAT_API WaveOut {
 public:
     virtual ~WaveOut() = default;
     WaveOut(const WaveOut&) = delete;
@@ -105,7 +106,7 @@ using WaveOutBackend = Backend;
 // to that WAV file; the file's format is that of the first output opened after this call,
 // and outputs of another format are not captured. Selecting again finishes the previous
 // capture file.
-void SelectWaveOutBackend(WaveOutBackend backend, const std::string& capturePath = {});
-WaveOutBackend GetWaveOutBackend();
+TAVPLAT_API void SelectWaveOutBackend(WaveOutBackend backend, const std::string& capturePath = {});
+TAVPLAT_API WaveOutBackend GetWaveOutBackend();
 
 }  // namespace tavplat
