@@ -144,7 +144,7 @@ void LightsApp::DrawText()
     } else {
         canvas->TextOut(10, textY, TAVString(u"Tap a lamp or press A to flip it"));
     }
-    canvas->TextOut(10, textY + 20, TAVString(u"Arrows move, Start deals, B closes"));
+    canvas->TextOut(10, textY + 20, TAVString(u"Start: new board    B: close"));
 }
 
 }  // namespace lights

@@ -32,6 +32,9 @@ const char* HostUsage()
            "                         FRAME close\n"
            "  --shot FRAME:FILE.png save the 240 x 320 screen after that idle turn (repeatable)\n"
            "  --wav FILE           write every audio buffer to a WAV file\n"
+           "  --start INI          start this module descriptor (a device path such as\n"
+           "                       '\\Vell\\Game\\Gallery.ini') instead of the launcher;\n"
+           "                       closing that module ends the host\n"
            "  --help               this text\n";
 }
 
@@ -73,6 +76,9 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         } else if (arg == "--script") {
             if (!value(v)) return false;
             options.script = v;
+        } else if (arg == "--start") {
+            if (!value(v)) return false;
+            options.start = v;
         } else if (arg == "--wav") {
             if (!value(v)) return false;
             options.wav = v;

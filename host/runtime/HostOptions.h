@@ -17,6 +17,7 @@ struct HostOptions {
     std::string script;      // input events, one per line
     std::vector<Screenshot> shots;
     std::string wav;         // capture of every audio buffer written
+    std::string start;       // descriptor started in place of the launcher; empty: the launcher
     bool help = false;
 };
 
