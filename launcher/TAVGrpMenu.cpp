@@ -422,5 +422,5 @@ int TAVGrpMenu::HandleMsg(uint32_t msg, uint32_t param)
             return 1;
         }
     }
-    return PassOn(msg, param);
+    return PassMsg(msg, param);
 }

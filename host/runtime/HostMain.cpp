@@ -15,11 +15,8 @@
 #include "platform/Display.h"
 #include "platform/Executable.h"
 #include "platform/Files.h"
-<<<<<<< HEAD
-#include "platform/Utf.h"
-=======
 #include "platform/SdlBackends.h"
->>>>>>> main
+#include "platform/Utf.h"
 #include "platform/WaveOut.h"
 
 namespace {
