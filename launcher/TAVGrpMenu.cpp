@@ -397,14 +397,12 @@ int TAVGrpMenu::HandleMsg(uint32_t msg, uint32_t param)
 {
     if (msg == TAVMSG_KEYDOWN && focused && enabled && visible) {
         // Every key is consumed while the menu has the focus.
-        TAVRef<TAVGrpMenu> self = TAVRef<TAVGrpMenu>::Share(this);
         if (param == TAVKEY_A) {
-            PostMessage(id, 1);
+            Notify(1);
         } else if (param == TAVKEY_UP || param == TAVKEY_DOWN) {
-            int row = NextUndimmed(param == TAVKEY_UP ? -1 : 1);
-            SetItemIndex(row);
+            SetItemIndex(NextUndimmed(param == TAVKEY_UP ? -1 : 1));
             ShowItem(itemIndex);
-            PostMessage(id, 0);
+            Notify(0);
         }
         return 1;
     }
@@ -416,9 +414,8 @@ int TAVGrpMenu::HandleMsg(uint32_t msg, uint32_t param)
             if (lineHeight <= 0) return 1;
             int row = topIndex + dy / lineHeight;
             if (IsDimed(row) != 0) return 1;  // a dimmed row, or below the last row
-            TAVRef<TAVGrpMenu> self = TAVRef<TAVGrpMenu>::Share(this);
             SetItemIndex(row);
-            PostMessage(id, 1);
+            Notify(1);
             return 1;
         }
     }
