@@ -36,7 +36,6 @@ tav_package(${DEVICE}/Vell/Game/LightsOut.TAV ${LIGHTS_STAGE}
 tav_module(LightsOut ${DEVICE}/Vell/Game/LightsOut.so)
 list(APPEND DEVICE_FILES ${DEVICE}/Vell/Game/LightsOut.TAV)
 
-if(TARGET Gallery) # TEMP
 # The Gallery: sprites of the other games, its controls' pictures and one sound.
 set(GALLERY_STAGE ${STAGE}/Gallery)
 file(MAKE_DIRECTORY ${GALLERY_STAGE})
@@ -66,4 +65,3 @@ tav_package(${DEVICE}/Vell/Game/Gallery.TAV ${GALLERY_STAGE}
     ${GALLERY_STAGE}/Controls.RPK ${GALLERY_STAGE}/Sounds.SET)
 tav_module(Gallery ${DEVICE}/Vell/Game/Gallery.so)
 list(APPEND DEVICE_FILES ${DEVICE}/Vell/Game/Gallery.TAV)
-endif() # TEMP

@@ -129,8 +129,8 @@ def framed(size, fill, edge):
 
 def gallery_icon():
     """Three coloured frames stacked like pictures on a wall."""
-    grid = framed(24, NAVY, LINE)
-    for (x0, y0, colour) in ((3, 4, RED), (9, 8, GREEN), (14, 12, BLUE)):
+    grid = framed(22, NAVY, LINE)
+    for (x0, y0, colour) in ((3, 3, RED), (8, 7, GREEN), (12, 11, BLUE)):
         for y in range(y0, y0 + 8):
             for x in range(x0, x0 + 8):
                 edge = y in (y0, y0 + 7) or x in (x0, x0 + 7)
@@ -140,12 +140,12 @@ def gallery_icon():
 
 def lights_icon():
     """A 3 x 3 board with a cross of lit tiles."""
-    grid = framed(24, NAVY, LINE)
+    grid = framed(22, NAVY, LINE)
     for ty in range(3):
         for tx in range(3):
             lit = tx == 1 or ty == 1
-            for y in range(4 + ty * 6, 9 + ty * 6):
-                for x in range(4 + tx * 6, 9 + tx * 6):
+            for y in range(3 + ty * 6, 8 + ty * 6):
+                for x in range(3 + tx * 6, 8 + tx * 6):
                     grid[y][x] = YELLOW if lit else DIM
     return grid
 

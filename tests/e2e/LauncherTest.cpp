@@ -24,11 +24,11 @@ namespace {
 constexpr int FADED_IN = 60;
 
 // Where the launcher draws a row's icon: the menu sits at (6, 36) with 26-pixel lines and
-// centres the 24-pixel icons in them.
+// centres the 22-pixel icons in them.
 constexpr int ICON_X = 6;
 int IconY(int row)
 {
-    return 36 + 1 + 26 * row;
+    return 36 + 2 + 26 * row;
 }
 
 // Palette entries of the shared palette.
