@@ -1,5 +1,6 @@
 #include "CubeMesh.h"
 
+#include "TAVFXMath.h"
 #include "TAVFXMesh.h"
 #include "TAVFXRaster8S.h"
 #include "TAVRef.h"
@@ -11,6 +12,10 @@ namespace {
 constexpr int ONE = 0x10000;
 // Texture coordinates: 1024 spans the texture once.
 constexpr int TEX_SPAN = 1024;
+// How far each corner's normal leans from the face's normal towards the corner (16.16):
+// lighting and environment mapping then vary across a face instead of filling it with
+// one value, as on a cube with softly rounded edges.
+constexpr int NORMAL_LEAN = ONE * 2 / 5;
 
 struct Face {
     int normal[3];
@@ -18,15 +23,16 @@ struct Face {
     int down[3];   // direction of growing v
 };
 
-// Each face seen from outside: u grows to the right, v downwards. The corners follow
-// the same turn on every face, so one cull mode drops the faces turned away.
+// Each face seen from outside: u grows to the right, v downwards, so right × down is the
+// outward normal on every face and its corners turn the same way: one cull mode drops
+// the faces turned away.
 constexpr Face FACES[6] = {
     {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}},   // front (towards the eye at −z)
     {{0, 0, 1}, {-1, 0, 0}, {0, -1, 0}},   // back
     {{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}},  // left
     {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},    // right
-    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},     // top
-    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},   // bottom
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},    // top
+    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},    // bottom
 };
 
 } // namespace
@@ -43,12 +49,17 @@ TAVFXMesh* CreateCubeMesh()
         TAVFXVERTEX v[4];
         for (int c = 0; c < 4; ++c) {
             const int r = CORNERS[c][0] * 2 - 1, d = CORNERS[c][1] * 2 - 1;
-            int p[3];
-            for (int k = 0; k < 3; ++k)
-                p[k] = (face.normal[k] + face.right[k] * r + face.down[k] * d) * ONE;
-            v[c] = {p[0], p[1], p[2], face.normal[0] * ONE, face.normal[1] * ONE,
-                    face.normal[2] * ONE, CORNERS[c][0] * TEX_SPAN - CORNERS[c][0],
-                    CORNERS[c][1] * TEX_SPAN - CORNERS[c][1]};
+            int p[3], n[3];
+            for (int k = 0; k < 3; ++k) {
+                const int along = face.right[k] * r + face.down[k] * d;
+                p[k] = (face.normal[k] + along) * ONE;
+                n[k] = face.normal[k] * ONE + along * NORMAL_LEAN;
+            }
+            const TAVFXVECTOR normal = tavNormalize({n[0], n[1], n[2]});
+            // The far edges stop one unit short of 1024, where the texture would wrap.
+            v[c] = {p[0],     p[1],     p[2],
+                    normal.x, normal.y, normal.z,
+                    CORNERS[c][0] * (TEX_SPAN - 1), CORNERS[c][1] * (TEX_SPAN - 1)};
         }
         mesh->SetVertex(4 * f, v, 4);
         mesh->SetFace(2 * f, 4 * f, 4 * f + 1, 4 * f + 2);

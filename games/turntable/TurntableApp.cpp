@@ -17,8 +17,10 @@ const wchar DEFAULT_SYSTEM_PATH[] = u"\\Vell\\Bin\\System.TAV@";
 constexpr TAVSYSQUERYID SYSTEM_PATH_QUERY = {0, 1};
 
 constexpr int ONE = 0x10000;
-// Camera: four units in front of the cube, a 60 degree field of view.
+// Camera: four units in front of the cube and a little above it, a 60 degree field of
+// view.
 constexpr int EYE_DISTANCE = 4 * ONE;
+constexpr int EYE_HEIGHT = ONE + ONE / 2;
 constexpr int FIELD_OF_VIEW = 68629;
 constexpr int NEAR_PLANE = ONE / 2;
 constexpr int FAR_PLANE = 16 * ONE;
@@ -83,7 +85,7 @@ bool TurntableApp::SetUpRaster()
     TAVFXMATRIX projection =
         tavProjectMatrix(FIELD_OF_VIEW, tavFixDiv(CANVAS_WIDTH, CANVAS_HEIGHT), NEAR_PLANE,
                          FAR_PLANE);
-    const TAVFXVECTOR eye{0, 0, -EYE_DISTANCE}, at{0, 0, 0}, up{0, ONE, 0};
+    const TAVFXVECTOR eye{0, EYE_HEIGHT, -EYE_DISTANCE}, at{0, 0, 0}, up{0, ONE, 0};
     TAVFXMATRIX view = tavEasyViewMatrix(eye, at, up);
     raster_->SetMatrix(2, projection);
     raster_->SetMatrix(1, view);

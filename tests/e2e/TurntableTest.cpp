@@ -120,18 +120,18 @@ TEST(TurntableTest, DrawsTheCubeAndAnswersTheModeKeys)
     auto back = std::make_unique<Background>();
     ASSERT_TRUE(back->Load(device)) << "Back.IMG cannot be read from Turntable.TAV";
 
-    // Pause the turn at once, then switch the colour key on (the holes of the texture open
-    // onto the cube's inside), then the depth mode from the z-buffer to none (the inside
-    // faces are drawn over the near ones in submission order); B closes the game.
+    // Pause the turn, then switch the colour key on (the holes of the texture open onto the
+    // cube's inside), then the depth mode from the z-buffer to none (the inside faces are
+    // drawn over the near ones in submission order); B closes the game.
     const std::string script =
-        "2 key start down\n2 key start up\n"
-        "5 key up down\n5 key up up\n"
-        "8 key down down\n8 key down up\n"
+        "20 key start down\n20 key start up\n"
+        "23 key up down\n23 key up up\n"
+        "26 key down down\n26 key down up\n"
         "70 key b down\n";
     TurntableDevice turntable;
-    ASSERT_EQ(turntable.Run(script, {4, 7, 10, 66}, 200), 0);
-    const Screenshot solid = turntable.Shot(4), keyed = turntable.Shot(7);
-    const Screenshot unsorted = turntable.Shot(10), later = turntable.Shot(66);
+    ASSERT_EQ(turntable.Run(script, {22, 25, 28, 66}, 200), 0);
+    const Screenshot solid = turntable.Shot(22), keyed = turntable.Shot(25);
+    const Screenshot unsorted = turntable.Shot(28), later = turntable.Shot(66);
     ASSERT_EQ(solid.Width(), 240);
 
     // The cube covers the middle; the sky beside it is the background.
