@@ -1,4 +1,8 @@
 // tavpak extract PKG DIR [ENTRY...]: entries written out as host files.
+//
+// The work is one pass over the listing: a request is matched against the items folder by
+// folder, and a folder that cannot be made is reported once while the entries below it
+// are skipped, so a package of many entries gives as many messages as it has faults.
 #include <algorithm>
 #include <filesystem>
 
@@ -6,24 +10,14 @@
 #include "PackageAccess.h"
 #include "PackageDirectory.h"
 #include "PackageWriter.h"
-#include "WholeFile.h"
+#include "Printable.h"
+#include "TargetFolder.h"
 
 namespace tavpak {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// "img/Title.rle" as the listing spells paths: "\" separators, no outer separators.
-std::string NormalisedRequest(std::string request)
-{
-    std::replace(request.begin(), request.end(), '/', '\\');
-    size_t first = request.find_first_not_of('\\');
-    size_t last = request.find_last_not_of('\\');
-    return first == std::string::npos ? "" : request.substr(first, last - first + 1);
-}
-
-bool SamePath(std::string_view a, std::string_view b)
+bool SameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
@@ -31,28 +25,50 @@ bool SamePath(std::string_view a, std::string_view b)
            });
 }
 
-// Whether `item` is the requested entry or lies inside the requested folder.
-bool Selected(const PackageItem& item, const std::string& request)
+// "img/Title.rle" as names: "\" or "/" between them, empty names (outer or doubled
+// separators) dropped.
+std::vector<std::string> RequestNames(const std::string& request)
 {
-    if (SamePath(item.path, request)) return true;
-    return item.path.size() > request.size() && item.path[request.size()] == '\\' &&
-           SamePath(std::string_view(item.path).substr(0, request.size()), request);
-}
-
-// The host path for an entry under `root`, or false when a name could escape the folder
-// or is not a name the host can hold.
-bool HostPathFor(const fs::path& root, const std::string& packagePath, fs::path& out, std::string& why)
-{
-    out = root;
+    std::vector<std::string> names;
     size_t start = 0;
-    for (size_t i = 0; i <= packagePath.size(); ++i) {
-        if (i < packagePath.size() && packagePath[i] != '\\') continue;
-        std::string name = packagePath.substr(start, i - start);
-        if (!PackageWriter::IsValidName(name, why)) return false;
-        out /= name;
+    for (size_t i = 0; i <= request.size(); ++i) {
+        if (i < request.size() && request[i] != '\\' && request[i] != '/') continue;
+        if (i > start) names.push_back(request.substr(start, i - start));
         start = i + 1;
     }
-    return true;
+    return names;
+}
+
+// Marks the items a request names: the entry or folder itself and everything inside that
+// folder. Items come parents first, so each item's match follows from its parent's.
+bool MarkRequest(const std::vector<PackageItem>& items, const std::vector<std::string>& want,
+                 std::vector<bool>& chosen)
+{
+    const int whole = int(want.size());
+    std::vector<int> matched(items.size(), -1);  // request names matched along the path
+    bool found = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        int above = items[i].parent >= 0 ? matched[size_t(items[i].parent)] : 0;
+        if (above == whole)
+            matched[i] = whole;
+        else if (above >= 0 && SameName(items[i].name, want[size_t(above)]))
+            matched[i] = above + 1;
+        if (matched[i] == whole && whole > 0) {
+            chosen[i] = true;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The names of the folders from the root down to items[index] (included when it is a folder).
+std::vector<std::string> FolderNames(const std::vector<PackageItem>& items, size_t index)
+{
+    std::vector<std::string> names;
+    int i = items[index].folder ? int(index) : items[index].parent;
+    for (; i >= 0; i = items[size_t(i)].parent) names.push_back(items[size_t(i)].name);
+    std::reverse(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace
@@ -60,51 +76,58 @@ bool HostPathFor(const fs::path& root, const std::string& packagePath, fs::path&
 int RunExtract(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     const std::string& pkgPath = args.positional[0];
-    const fs::path outDir = args.positional[1];
-    StreamPtr pkg = OpenForReading(pkgPath);
-    if (!pkg) return report.Fail(pkgPath, "cannot open");
+    const std::filesystem::path outDir = args.positional[1];
+    std::string why;
+    StreamPtr pkg = OpenForReading(pkgPath, why);
+    if (!pkg) return report.Fail(pkgPath, why);
     std::vector<PackageItem> items;
-    if (!ListPackage(pkg.get(), items)) return report.Fail(pkgPath, "corrupt package directory");
+    if (!ListPackage(pkg.get(), items, &why)) return report.Fail(pkgPath, why);
 
     // Every request must name something before anything is written.
-    std::vector<const PackageItem*> chosen;
+    std::vector<bool> chosen(items.size(), args.positional.size() == 2);
     int result = tavtool::EXIT_OK;
-    if (args.positional.size() == 2) {
-        for (const PackageItem& item : items) chosen.push_back(&item);
-    }
-    for (size_t r = 2; r < args.positional.size(); ++r) {
-        std::string request = NormalisedRequest(args.positional[r]);
-        bool found = false;
-        for (const PackageItem& item : items) {
-            if (!Selected(item, request)) continue;
-            found = true;
-            if (std::find(chosen.begin(), chosen.end(), &item) == chosen.end()) chosen.push_back(&item);
-        }
-        if (!found) result = report.Fail(pkgPath + "@" + args.positional[r], "not in the package");
-    }
+    for (size_t r = 2; r < args.positional.size(); ++r)
+        if (!MarkRequest(items, RequestNames(args.positional[r]), chosen))
+            result = report.Fail(pkgPath + "@" + args.positional[r], "not in the package");
     if (result != tavtool::EXIT_OK) return result;
 
-    std::error_code ec;
-    for (const PackageItem* item : chosen) {
-        std::string label = pkgPath + "@" + Printable(item->path);
-        fs::path host;
-        std::string why;
-        if (!HostPathFor(outDir, item->path, host, why)) {
-            result = report.Fail(label, "not extracted: " + why);
+    TargetFolder target;
+    if (!target.Open(outDir, why)) return report.Fail(outDir.string(), why);
+
+    // A folder that failed is reported once; the items below it are skipped.
+    std::vector<bool> failed(items.size(), false);
+    auto label = [&](size_t i) { return pkgPath + "@" + tavtool::Printable(PackageItemPath(items, i)); };
+    for (size_t i = 0; i < items.size(); ++i) {
+        const PackageItem& item = items[i];
+        if (item.parent >= 0 && failed[size_t(item.parent)]) {
+            failed[i] = true;
             continue;
         }
-        fs::create_directories(item->folder ? host : host.parent_path(), ec);
-        if (ec) {
-            result = report.Fail(host.string(), "cannot create the folder: " + ec.message());
+        if (!chosen[i]) continue;
+        if (!PackageWriter::IsValidName(item.name, why)) {
+            failed[i] = true;
+            result = report.Fail(label(i), "not extracted: " + why);
             continue;
         }
-        if (item->folder) continue;
-        std::optional<std::vector<unsigned char>> content = ReadEntry(pkg.get(), item->entry);
+        int dir = target.Folder(FolderNames(items, i), why);
+        if (dir < 0) {
+            failed[i] = true;
+            // The folder that could not be made is the item's own or, for a file, its parent.
+            result = report.Fail(label(item.folder ? i : size_t(item.parent)), "not extracted: " + why);
+            if (!item.folder) failed[size_t(item.parent)] = true;
+            continue;
+        }
+        if (item.folder) continue;
+        std::optional<std::vector<unsigned char>> content = ReadEntry(pkg.get(), item.entry);
         if (!content) {
-            result = report.Fail(label, "cannot be read or decoded");
+            result = report.Fail(label(i), "cannot be read or decoded");
             continue;
         }
-        if (!tavtool::WriteWholeFile(host, *content, why)) result = report.Fail(host.string(), why);
+        bool lasting = false;
+        if (!target.WriteFile(dir, item.name, *content, why, lasting)) {
+            result = report.Fail(label(i), why);
+            if (lasting) return report.Fail(outDir.string(), "extraction stopped");
+        }
     }
     return result;
 }

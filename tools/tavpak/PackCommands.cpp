@@ -30,7 +30,8 @@ int RunPack(const tavtool::Args& args, const tavtool::Reporter& report)
     int method = DEFAULT_METHOD;
     if (args.Has("method") && !tavtool::ParseInt(args.Value("method"), 1, 4, method))
         return report.Usage("pack", "--method must be 1, 2, 3 or 4");
-    if (!OpenForReading(src)) return report.Fail(src, "cannot open");
+    std::string why;
+    if (!OpenForReading(src, why)) return report.Fail(src, why);
 
     tavtool::OutputFile output(dst);
     StreamPtr out = CreateForWriting(output.TempPath());
@@ -40,7 +41,6 @@ int RunPack(const tavtool::Args& args, const tavtool::Reporter& report)
         return report.Fail(src, "cannot be packed");
     if (out->Flush() != 0) return report.Fail(dst, "write failed");
     out.reset();  // closed before it is moved into place
-    std::string why;
     if (!output.Commit(why)) return report.Fail(dst, why);
     return tavtool::EXIT_OK;
 }
@@ -49,8 +49,9 @@ int RunUnpack(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     const std::string& src = args.positional[0];
     const std::string& dst = args.positional[1];
-    StreamPtr in = OpenForReading(src);
-    if (!in) return report.Fail(src, "cannot open");
+    std::string why;
+    StreamPtr in = OpenForReading(src, why);
+    if (!in) return report.Fail(src, why);
 
     tavtool::OutputFile output(dst);
     if (!CreateForWriting(output.TempPath())) return report.Fail(dst, "cannot create the file");
@@ -59,7 +60,6 @@ int RunUnpack(const tavtool::Args& args, const tavtool::Reporter& report)
     if (target.Find(u"@") >= 0) return report.Fail(dst, "cannot write a path containing '@'");
     if (TAVFilePacker::UnpackFileFromStream(in.get(), target) != 0)
         return report.Fail(src, "not a packed file, or corrupt");
-    std::string why;
     if (!output.Commit(why)) return report.Fail(dst, why);
     return tavtool::EXIT_OK;
 }
