@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "Commands.h"
+#include "Verbs.h"
 #include "PackageAccess.h"
 #include "PackageDirectory.h"
 #include "Printable.h"
@@ -119,9 +119,7 @@ private:
     std::unordered_set<std::string> seen;
 };
 
-}  // namespace
-
-int RunVerify(const tavtool::Args& args, const tavtool::Reporter& report)
+int Run(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     const std::string& pkgPath = args.positional[0];
     std::string why;
@@ -138,6 +136,15 @@ int RunVerify(const tavtool::Args& args, const tavtool::Reporter& report)
     }
     std::printf("%s: %d entries OK\n", pkgPath.c_str(), entries);
     return tavtool::EXIT_OK;
+}
+
+}  // namespace
+
+tavtool::Verb VerifyVerb()
+{
+    return {"verify", "PKG", "check that every entry of a package can be found by its name and read whole",
+            "Compressed entries are decoded. Folders nested more than 64 levels deep are refused.", {}, 1, 1,
+            Run};
 }
 
 }  // namespace tavpak

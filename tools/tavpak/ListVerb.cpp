@@ -1,14 +1,16 @@
 // tavpak list PKG: the package's tree with sizes and storage.
 #include <cstdio>
 
-#include "Commands.h"
+#include "Verbs.h"
 #include "PackageAccess.h"
 #include "PackageDirectory.h"
 #include "Printable.h"
 
 namespace tavpak {
 
-int RunList(const tavtool::Args& args, const tavtool::Reporter& report)
+namespace {
+
+int Run(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     const std::string& pkgPath = args.positional[0];
     std::string why;
@@ -43,6 +45,14 @@ int RunList(const tavtool::Args& args, const tavtool::Reporter& report)
     std::printf("%d files, %d folders, %lld bytes, %lld packed\n", files, folders, (long long)total,
                 (long long)packedTotal);
     return tavtool::EXIT_OK;
+}
+
+}  // namespace
+
+tavtool::Verb ListVerb()
+{
+    return {"list", "PKG", "show the folders and entries of a package with sizes and storage",
+            "PKG may name a package inside a package: outer.TAV@inner.TAV.", {}, 1, 1, Run};
 }
 
 }  // namespace tavpak

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Commands.h"
+#include "Verbs.h"
 #include "PackageAccess.h"
 #include "PackageDirectory.h"
 #include "PackageWriter.h"
@@ -71,9 +71,7 @@ std::vector<std::string> FolderNames(const std::vector<PackageItem>& items, size
     return names;
 }
 
-}  // namespace
-
-int RunExtract(const tavtool::Args& args, const tavtool::Reporter& report)
+int Run(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     const std::string& pkgPath = args.positional[0];
     const std::filesystem::path outDir = args.positional[1];
@@ -130,6 +128,16 @@ int RunExtract(const tavtool::Args& args, const tavtool::Reporter& report)
         }
     }
     return result;
+}
+
+}  // namespace
+
+tavtool::Verb ExtractVerb()
+{
+    return {"extract", "PKG DIR [ENTRY...]", "write the entries (all, or the ENTRY files and folders) under DIR",
+            "ENTRY paths use \\ or / and ignore ASCII case. Nothing is written through a symbolic\n"
+            "link that is already inside DIR: such a link in the way is reported.",
+            {}, 2, -1, Run};
 }
 
 }  // namespace tavpak
