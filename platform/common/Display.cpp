@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "DisplayBackends.h"
-#include "PngFile.h"
+#include "platform/PngFile.h"
 
 namespace tavplat {
 

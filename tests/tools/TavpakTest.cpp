@@ -15,6 +15,7 @@
 #include "../io/PackageFixtures.h"
 #include "PackageDirectory.h"
 #include "TAVDataCodec.h"
+#include "TerminalRun.h"
 #include "TestSupport.h"
 
 namespace {
@@ -449,6 +450,23 @@ TEST_F(TavpakTest, PackagesAreFoundByTheirHostName)
         EXPECT_EQ(r.code, 1) << c.args;
         EXPECT_EQ(r.err, c.error) << c.args;
     }
+}
+
+// Packing a folder shows its progress on a terminal, and only there.
+TEST_F(TavpakTest, ProgressShowsOnlyOnATerminal)
+{
+    for (int i = 0; i < 40; ++i) work.Write("src/f" + std::to_string(i), std::string(1000, char('a' + i % 26)));
+    int code = -1;
+    std::string terminal = tavtest::RunWithTerminalStderr({TAVPAK_PATH, "create", "t.TAV", "src"}, work.Path(), code);
+    EXPECT_EQ(code, 0) << terminal;
+    EXPECT_NE(terminal.find("tavpak: packing t.TAV "), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find('%'), std::string::npos) << terminal;
+    // The line is cleared at the end, so nothing of it stays on the screen.
+    EXPECT_EQ(terminal.substr(terminal.size() - 4), "\r\033[K") << terminal;
+
+    Outcome piped = Tavpak("create p.TAV src");
+    EXPECT_EQ(piped.code, 0);
+    EXPECT_EQ(piped.err, "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "OutputFile.h"
 #include "PackageAccess.h"
 #include "PackageWriter.h"
+#include "Progress.h"
 #include "WholeFile.h"
 
 namespace tavpak {
@@ -56,7 +57,10 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
     PackageWriter writer(stream.get());
     for (const std::string& folder : tree.folders)
         if (!writer.AddFolder(folder)) return report.Fail(outPath, writer.Error());
-    for (const ScannedFile& file : tree.files) {
+    tavtool::Progress progress(report.Tool(), "packing " + outPath);
+    for (size_t i = 0; i < tree.files.size(); ++i) {
+        const ScannedFile& file = tree.files[i];
+        progress.Update(double(i), double(tree.files.size()));
         std::vector<unsigned char> content;
         if (!tavtool::ReadWholeFile(file.hostPath, content, why)) return report.Fail(file.hostPath.string(), why);
         if (!AddFile(writer, file, content, settings)) return report.Fail(file.hostPath.string(), writer.Error());
