@@ -62,6 +62,11 @@ bool Decode(ByteSource& source, PngPicture& picture, std::vector<png_bytep>& row
     const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (w > PNG_MAX_SIDE || h > PNG_MAX_SIDE || uint64_t(w) * h > PNG_MAX_PIXELS)
         png_error(png, "image too large (at most 16384 pixels a side and 64 Mi pixels)");
+    // Deflate expands at most 1032 times, so a file too short to hold its rows is refused
+    // before the picture's memory is taken for them.
+    const uint64_t rowBytes = (uint64_t(w) * png_get_channels(png, info) * png_get_bit_depth(png, info) + 7) / 8;
+    if (uint64_t(h) * (rowBytes + 1) > 1032 * uint64_t(source.bytes.size()) + 4096)
+        png_error(png, "the file is too short for the size its header gives");
     const int colorType = png_get_color_type(png, info);
     picture.width = int(w);
     picture.height = int(h);

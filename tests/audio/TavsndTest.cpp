@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -79,6 +80,8 @@ TEST_F(Tavsnd, ReadsWavEncodingsToSixteenBits)
     std::string pcm24 = {0, 0, 0x40, 0, 0, char(0xC0), char(0xFF), char(0x7F), 0};
     float floats[] = {0.25f, -1.0f, 2.0f};
     std::string f32(reinterpret_cast<const char*>(floats), sizeof floats);
+    float nan[] = {std::nanf(""), 0.5f};
+    std::string fnan(reinterpret_cast<const char*>(nan), sizeof nan);
     int32_t ints[] = {0x40000000, int32_t(0x80000000), 0x00010000};
     std::string pcm32(reinterpret_cast<const char*>(ints), sizeof ints);
     struct Case {
@@ -91,6 +94,7 @@ TEST_F(Tavsnd, ReadsWavEncodingsToSixteenBits)
         {"24-bit", WavBytes(8000, 1, 1, 24, pcm24), {16384, -16384, 128}},
         {"32-bit", WavBytes(8000, 1, 1, 32, pcm32), {16384, -32768, 1}},
         {"float, clipped", WavBytes(8000, 1, 3, 32, f32), {8192, -32768, 32767}},
+        {"float NaN is silence", WavBytes(8000, 1, 3, 32, fnan), {0, 16384}},
     };
     for (const Case& c : cases) {
         work.Write("in.wav", c.wav);
