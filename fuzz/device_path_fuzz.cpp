@@ -35,7 +35,8 @@ std::string g_root;
 void WriteFile(const fs::path& path, const std::vector<unsigned char>& bytes)
 {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::vector<unsigned char> Bytes(const std::string& text)
@@ -89,7 +90,8 @@ void Drain(TAVStream* s)
 {
     std::string served;
     char buf[4096];
-    for (int n; served.size() < (1u << 20) && (n = s->Read(buf, 1, int(sizeof buf))) > 0;) served.append(buf, size_t(n));
+    for (int n; served.size() < (1u << 20) && (n = s->Read(buf, 1, int(sizeof buf))) > 0;)
+        served.append(buf, size_t(n));
     if (served.find(OUTSIDE) != std::string::npos) std::abort();
     s->Seek(0, TAVStream::SEEK_FROM_END);
     if (s->Tell() < 0) std::abort();

@@ -175,7 +175,8 @@ bool ListPackage(TAVStream* pkg, std::vector<PackageItem>& items, std::string* w
         for (step = dir.ReadFirstChild(folder, child); step == Step::Found; step = dir.ReadNextSibling(child, child))
             children.push_back(child);
         if (step == Step::Corrupt) return false;
-        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back({std::move(*it), index, depth});
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.push_back({std::move(*it), index, depth});
         return true;
     };
 
@@ -184,7 +185,8 @@ bool ListPackage(TAVStream* pkg, std::vector<PackageItem>& items, std::string* w
         Pending next = std::move(pending.back());
         pending.pop_back();
         // A folder at depth d is the (d + 1)th level of nesting.
-        if (next.depth >= PACKAGE_MAX_NESTING) return fail("folders nested more than " + std::to_string(PACKAGE_MAX_NESTING) + " levels deep");
+        if (next.depth >= PACKAGE_MAX_NESTING)
+            return fail("folders nested more than " + std::to_string(PACKAGE_MAX_NESTING) + " levels deep");
         int index = int(items.size());
         items.push_back({next.folder.name, next.parent, next.depth, true, {}});
         if (!expand(next.folder, index, next.depth + 1)) return fail("corrupt package directory");

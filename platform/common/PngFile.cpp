@@ -154,7 +154,8 @@ bool ReadPngFile(const std::string& path, PngPicture& picture, std::string& erro
     const int readError = errno;
     std::fclose(file);
     if (failed) {
-        error = readError == EISDIR ? "is a folder, not a file" : "cannot read: " + std::string(std::strerror(readError));
+        error = readError == EISDIR ? "is a folder, not a file"
+                                    : "cannot read: " + std::string(std::strerror(readError));
         return false;
     }
     return ReadPngBytes(bytes, picture, error);
@@ -162,7 +163,8 @@ bool ReadPngFile(const std::string& path, PngPicture& picture, std::string& erro
 
 bool WritePngFile(const std::string& path, const PngPicture& picture, std::string& error)
 {
-    if (picture.width < 1 || picture.height < 1 || picture.argb.size() != size_t(picture.width) * size_t(picture.height)) {
+    if (picture.width < 1 || picture.height < 1 ||
+        picture.argb.size() != size_t(picture.width) * size_t(picture.height)) {
         error = "the image is empty; a PNG needs at least one pixel";
         return false;
     }

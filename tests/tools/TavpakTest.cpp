@@ -444,6 +444,8 @@ TEST_F(TavpakTest, PackagesAreFoundByTheirHostName)
         {"list src", "tavpak: src: is a folder, not a file\n"},
         {"verify src/Game.ini@x", "tavpak: src/Game.ini@x: src/Game.ini is not a package\n"},
         {"list out@er.TAV@none.TAV", "tavpak: out@er.TAV@none.TAV: out@er.TAV has no readable entry 'none.TAV'\n"},
+        {"pack out@er.TAV p.pk",
+         "tavpak: out@er.TAV: cannot pack a host file whose name holds '@' (rename it or link to it)\n"},
     };
     for (const Case& c : cases) {
         Outcome r = Tavpak(c.args);

@@ -1,4 +1,6 @@
 // tavpak pack SRC DST: a file compressed into the packed single-file format.
+#include <filesystem>
+
 #include "OutputFile.h"
 #include "PackageAccess.h"
 #include "TAVFilePacker.h"
@@ -20,6 +22,10 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
         return report.Usage("pack", "--method must be 1, 2, 3 or 4");
     std::string why;
     if (!OpenForReading(src, why)) return report.Fail(src, why);
+    // The packer opens its source by engine path, where "@" starts a package entry.
+    std::error_code ec;
+    if (src.find('@') != std::string::npos && std::filesystem::is_regular_file(src, ec))
+        return report.Fail(src, "cannot pack a host file whose name holds '@' (rename it or link to it)");
 
     tavtool::OutputFile output(dst);
     StreamPtr out = CreateForWriting(output.TempPath());
