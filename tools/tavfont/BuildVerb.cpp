@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 
-#include "Commands.h"
 #include "EngineFile.h"
 #include "GlyphRenderer.h"
 #include "GlyphSheet.h"
@@ -11,6 +10,9 @@
 #include "TAVFont.h"
 #include "TAVPalette.h"
 #include "TAVRLEImage.h"
+#include "TAVRef.h"
+#include "Verbs.h"
+#include "WholeFile.h"
 #include "platform/Utf.h"
 
 namespace tavfont {
@@ -19,20 +21,6 @@ namespace {
 
 // Widest row of a horizontal sheet before glyphs wrap to the next row.
 constexpr int kMaxRowWidth = 2048;
-
-// Releases an engine object when the scope ends.
-template <typename T>
-struct Held {
-    T* p;
-    explicit Held(T* object) : p(object) {}
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    ~Held()
-    {
-        if (p) p->Release();
-    }
-    T* operator->() const { return p; }
-};
 
 // "RRGGBB" (hex) as a colour word.
 bool ParseColour(const std::string& text, uint32_t& rgb)
@@ -56,6 +44,32 @@ bool ParseIndexList(const std::string& text, std::vector<uint8_t>& out)
     }
 }
 
+// A character code: decimal, hexadecimal with 0x, or U+XXXX.
+bool ParseCode(const std::string& text, int& code)
+{
+    if (text.size() > 2 && (text[0] == 'U' || text[0] == 'u') && text[1] == '+')
+        return tavtool::ParseInt("0x" + text.substr(2), 0, 0xFFFF, code);
+    return tavtool::ParseInt(text, 0, 0xFFFF, code);
+}
+
+// "U+0041".
+std::string CodeName(int code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", unsigned(code));
+    return text;
+}
+
+// The grey palette the engine shows 8-bit pixels with when an image has no palette:
+// entry i is grey level i.
+TAVRef<TAVPalette> GreyPalette()
+{
+    TAVRef<TAVPalette> grey(TAVPalette::Create());
+    grey->Realloc(256);
+    for (int i = 0; i < 256; ++i) grey->colors[i] = uint32_t(i) * 0x010101u;
+    return grey;
+}
+
 struct BuildOptions {
     int first = 32, last = 126, size = 12;
     int colour = 255, key = 0, shadeCount = 3;
@@ -75,8 +89,11 @@ int ParseOptions(const tavtool::Args& args, const tavtool::Reporter& report, Bui
                                   " to " + std::to_string(hi));
         return false;
     };
-    if (!number("first", 0, 0xFFFF, o.first) || !number("last", 0, 0xFFFF, o.last) ||
-        !number("size", 1, 512, o.size) || !number("color", 0, 255, o.colour) || !number("key", 0, 255, o.key) ||
+    for (auto [name, code] : {std::pair{"first", &o.first}, std::pair{"last", &o.last}})
+        if (args.Has(name) && !ParseCode(args.Value(name), *code))
+            return report.Usage("build", "--" + std::string(name) + " must be a character code from 0 to 0xFFFF "
+                                         "(decimal, 0x hexadecimal or U+XXXX), not '" + args.Value(name) + "'");
+    if (!number("size", 1, 512, o.size) || !number("color", 0, 255, o.colour) || !number("key", 0, 255, o.key) ||
         !number("shades", 1, 16, o.shadeCount))
         return tavtool::EXIT_USAGE;
     if (o.last < o.first) return report.Usage("build", "--last comes before --first");
@@ -90,8 +107,6 @@ int ParseOptions(const tavtool::Args& args, const tavtool::Reporter& report, Bui
     } else if (o.ramp != "auto") {
         if (!ParseIndexList(o.ramp, o.shades))
             return report.Usage("build", "--ramp must be auto, off or palette indices like 12,13,14");
-    } else if (o.palettePath.empty()) {
-        return report.Usage("build", "the automatic ramp needs --palette (or give --ramp I,J,... or --ramp off)");
     }
     if (o.colour == o.key) return report.Usage("build", "--color and --key must differ");
     for (uint8_t s : o.shades)
@@ -99,9 +114,7 @@ int ParseOptions(const tavtool::Args& args, const tavtool::Reporter& report, Bui
     return tavtool::EXIT_OK;
 }
 
-}  // namespace
-
-int RunBuild(const tavtool::Args& args, const tavtool::Reporter& report)
+int Run(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     const std::string& fontPath = args.positional[0];
     const std::string& outPath = args.positional[1];
@@ -109,13 +122,16 @@ int RunBuild(const tavtool::Args& args, const tavtool::Reporter& report)
     if (int code = ParseOptions(args, report, o); code != tavtool::EXIT_OK) return code;
 
     std::string error;
+    if (!tavtool::CheckReadableFile(fontPath, error)) return report.Fail(fontPath, error);
+    // The automatic ramp comes from --palette, or without one from the grey levels.
+    TAVRef<TAVPalette> palette = GreyPalette();
     if (!o.palettePath.empty()) {
-        Held<TAVPalette> palette(TAVPalette::Create());
+        if (!tavtool::CheckReadableFile(o.palettePath, error)) return report.Fail(o.palettePath, error);
         if (palette->ImportPAL(TAVString(tavplat::FromUtf8(o.palettePath).c_str())) != 0)
             return report.Fail(o.palettePath, "cannot read the palette (a PAL file of 256 colours)");
-        if (o.antialias && o.shades.empty())
-            o.shades = AutomaticShades(*palette.p, uint8_t(o.colour), uint8_t(o.key), o.background, o.shadeCount);
     }
+    if (o.antialias && o.shades.empty())
+        o.shades = AutomaticShades(*palette, uint8_t(o.colour), uint8_t(o.key), o.background, o.shadeCount);
 
     std::unique_ptr<GlyphRenderer> renderer = GlyphRenderer::Open(fontPath, o.size, error);
     if (!renderer) return report.Fail(fontPath, error);
@@ -126,7 +142,7 @@ int RunBuild(const tavtool::Args& args, const tavtool::Reporter& report)
     for (int code = o.first; code <= o.last; ++code) {
         RenderedGlyph r;
         if (!renderer->Render(uint32_t(code), o.antialias, r, error))
-            return report.Fail(fontPath, error + " (U+" + std::to_string(code) + ")");
+            return report.Fail(fontPath, error + " (" + CodeName(code) + ")");
         missing += r.missing;
         IndexedGlyph g{r.width, r.height, std::vector<uint8_t>(r.coverage.size())};
         for (size_t i = 0; i < r.coverage.size(); ++i) g.pixels[i] = shading.IndexFor(r.coverage[i]);
@@ -140,27 +156,54 @@ int RunBuild(const tavtool::Args& args, const tavtool::Reporter& report)
     if (!TAVImage::SizeInBounds(sheet.width, sheet.height, 1))
         return report.Fail(outPath, "the glyph sheet would be too large; choose a smaller range or size");
 
-    Held<TAVRowImage> raw(TAVRowImage::Create());
+    TAVRef<TAVRowImage> raw(TAVRowImage::Create());
     if (raw->Reset(sheet.width, sheet.height, 8) != 0) return report.Fail(outPath, "out of memory");
     for (int y = 0; y < sheet.height; ++y)
         std::copy_n(sheet.pixels.begin() + ptrdiff_t(y) * sheet.width, sheet.width,
                     static_cast<uint8_t*>(raw->LockData(0, y)));
     // Without a palette the key colour's native value is its grey level: grey k is index k.
-    Held<TAVRLEImage> image(TAVRLEImage::Create());
-    image->AssignFrom(raw.p, 8, uint32_t(o.key) * 0x010101u);
+    TAVRef<TAVRLEImage> image(TAVRLEImage::Create());
+    image->AssignFrom(raw.get(), 8, uint32_t(o.key) * 0x010101u);
     if (!image->data) return report.Fail(outPath, "out of memory");
 
     TAVTArray<TAVFTSMChar> records;
     records.SetSize(int(sheet.records.size()));
     std::copy(sheet.records.begin(), sheet.records.end(), records.Data());
-    Held<TAVSimpleFont> font(TAVSimpleFont::Create());
-    font->SetFontInfo(o.first, records.GetCount(), image.p, records);
+    TAVRef<TAVSimpleFont> font(TAVSimpleFont::Create());
+    font->SetFontInfo(o.first, records.GetCount(), image.get(), records);
 
-    if (!SaveObject(font.p, outPath, error)) return report.Fail(outPath, error);
+    if (!SaveObject(font.get(), outPath, error)) return report.Fail(outPath, error);
     std::printf("%s: U+%04X..U+%04X, %d characters, cell %dx%d, %s, glyph image %dx%d\n", outPath.c_str(),
                 o.first, o.last, font->numChars, font->maxWidth, font->maxHeight,
                 o.vertical ? "vertical" : "horizontal", sheet.width, sheet.height);
     return tavtool::EXIT_OK;
+}
+
+}  // namespace
+
+tavtool::Verb BuildVerb()
+{
+    return {"build", "FONT OUT.TFT", "render a character range of FONT (TrueType/OpenType) into a font file",
+            "Every glyph cell is the character's advance wide and the font's line height high, the\n"
+            "glyph on a common baseline, so text set cell after cell lines up. The glyphs are packed\n"
+            "into one 8-bit RLE image whose transparent pixels are the key index. Covered pixels get\n"
+            "the colour index; with anti-aliasing, edge pixels get a ramp of palette entries, chosen\n"
+            "by blending the colour towards the background (--ramp auto, the default) in --palette,\n"
+            "or without one among grey levels (entry i grey level i, as the engine shows 8-bit\n"
+            "pixels that have no palette), or given as a list, faintest first. --vertical turns each\n"
+            "glyph a quarter turn anticlockwise and stacks them, for text running upwards on a device\n"
+            "held sideways. CODEs are decimal, 0x hexadecimal or U+XXXX.",
+            {{"first", "CODE", "first character code (default 32)"},
+             {"last", "CODE", "last character code (default 126)"},
+             {"size", "PIXELS", "pixel size of the em (default 12)"},
+             {"palette", "FILE.PAL", "palette the automatic ramp is chosen from (default: grey levels)"},
+             {"color", "INDEX", "palette index of fully covered pixels (default 255)"},
+             {"key", "INDEX", "transparent palette index (default 0)"},
+             {"ramp", "auto|off|I,J,...", "edge shades: from the palette, none (hard edges), or these indices"},
+             {"shades", "N", "number of automatic edge shades (default 3)"},
+             {"background", "RRGGBB", "colour the automatic ramp fades towards (default 000000)"},
+             {"vertical", "", "glyphs turned for text running upwards"}},
+            2, 2, Run};
 }
 
 }  // namespace tavfont

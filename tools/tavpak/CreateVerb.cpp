@@ -1,12 +1,13 @@
 // tavpak create OUT.TAV DIR: a package of a folder tree.
 #include <cstdio>
 
-#include "Commands.h"
+#include "Verbs.h"
 #include "EntryStorage.h"
 #include "FolderScan.h"
 #include "OutputFile.h"
 #include "PackageAccess.h"
 #include "PackageWriter.h"
+#include "Progress.h"
 #include "WholeFile.h"
 
 namespace tavpak {
@@ -29,9 +30,7 @@ bool AddFile(PackageWriter& writer, const ScannedFile& file, const std::vector<u
     return writer.AddStored(file.packagePath, content, TAVPKFileEntry::TYPE_STORED);
 }
 
-}  // namespace
-
-int RunCreate(const tavtool::Args& args, const tavtool::Reporter& report)
+int Run(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     const std::string& outPath = args.positional[0];
     const std::string& dirPath = args.positional[1];
@@ -58,7 +57,10 @@ int RunCreate(const tavtool::Args& args, const tavtool::Reporter& report)
     PackageWriter writer(stream.get());
     for (const std::string& folder : tree.folders)
         if (!writer.AddFolder(folder)) return report.Fail(outPath, writer.Error());
-    for (const ScannedFile& file : tree.files) {
+    tavtool::Progress progress(report.Tool(), "packing " + outPath);
+    for (size_t i = 0; i < tree.files.size(); ++i) {
+        const ScannedFile& file = tree.files[i];
+        progress.Update(double(i), double(tree.files.size()));
         std::vector<unsigned char> content;
         if (!tavtool::ReadWholeFile(file.hostPath, content, why)) return report.Fail(file.hostPath.string(), why);
         if (!AddFile(writer, file, content, settings)) return report.Fail(file.hostPath.string(), writer.Error());
@@ -72,6 +74,21 @@ int RunCreate(const tavtool::Args& args, const tavtool::Reporter& report)
     std::printf("%s: %zu files, %zu folders, %lld bytes\n", outPath.c_str(), tree.files.size(), tree.folders.size(),
                 (long long)size);
     return tavtool::EXIT_OK;
+}
+
+}  // namespace
+
+tavtool::Verb CreateVerb()
+{
+    return {"create", "OUT.TAV DIR", "make a package of the folder tree DIR",
+            "Each file is compressed with the method that makes it smallest, or stored as it is\n"
+            "when compression does not help. PATTERNs use * and ? and ignore ASCII case; a\n"
+            "pattern with \\ or / is matched against the path in the package, any other against\n"
+            "the file name. When several patterns match a file, the last one given wins.",
+            {{"store", "PATTERN", "store matching files as they are (entry type 0)"},
+             {"memory", "PATTERN", "store matching files, served from memory (entry type 1)"},
+             {"method", "N", "compress with method N only (" + std::string(METHOD_NAMES) + ")"}},
+            2, 2, Run};
 }
 
 }  // namespace tavpak
