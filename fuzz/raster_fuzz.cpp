@@ -174,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             vertices[i] = in.ConsumeIntegral<int32_t>();
     }
-    std::vector<WORD> indices(size_t(indexCount));
+    std::vector<WORD> indices(static_cast<size_t>(indexCount));
     for (WORD& i : indices)
         i = in.ConsumeBool() ? in.ConsumeIntegralInRange<WORD>(0, WORD(std::max(count - 1, 0)))
                              : in.ConsumeIntegral<WORD>();
