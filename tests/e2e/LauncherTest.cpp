@@ -12,6 +12,7 @@
 #include "DemoRun.h"
 #include "GalleryApp.h"
 #include "LightsApp.h"
+#include "SharedPalette.h"
 #include "TestSupport.h"
 
 using namespace tave2e;
@@ -31,8 +32,9 @@ int IconY(int row)
     return 36 + 2 + 26 * row;
 }
 
-// Palette entries of the shared palette.
-constexpr int YELLOW = 7, RED = 6, WHITE = 3, DARK_TILE = 16 + 2, GREY = 5, NAVY = 1;
+using namespace tavkit::pal;
+// The fill of a dark Lights Out tile.
+constexpr uint32_t DARK_TILE = Cube(0, 0, 2);
 
 // Screen point of a canvas point.
 std::string Point(int x, int y)
@@ -104,7 +106,7 @@ protected:
         ASSERT_TRUE(ok) << error;
     }
 
-    Rgb Colour(int index) const { return device_.ScreenColour(index); }
+    Rgb Colour(uint32_t index) const { return device_.ScreenColour(index); }
 
     bool ShowsLauncher(const Screenshot& shot) const
     {
@@ -169,7 +171,7 @@ TEST_F(LauncherTest, ChoosesAGameThenReturnsWhenItCloses)
 
     Screenshot loadingShot = run.Shot(loading);
     EXPECT_GT(CountColour(loadingShot, Colour(RED), 6, 3, 100, 20), 20) << "\"Loading...\" in red";
-    EXPECT_EQ(CountColour(loadingShot, Colour(0), 0, 30, 207, 279), 208 * 250) << "a cleared canvas below it";
+    EXPECT_EQ(CountColour(loadingShot, Colour(BLACK), 0, 30, 207, 279), 208 * 250) << "a cleared canvas below it";
 
     EXPECT_TRUE(ShowsLightsOut(run.Shot(inGame)));
     EXPECT_TRUE(ShowsLauncher(run.Shot(backHome))) << "closing the game returns to the launcher";
