@@ -16,7 +16,7 @@ set_target_properties(TAVCore tavplatform PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS TGSWinCE RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # One flat header folder, as modules include headers by name ("TAVApp.h").
-foreach(folder core/util core/io core/image core/screen core/audio host/canvas)
+foreach(folder core/util core/io core/image core/screen core/audio core/fx core/ui host/canvas)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION ${TAV_INSTALL_INCLUDEDIR}
             FILES_MATCHING PATTERN "*.h")
 endforeach()
