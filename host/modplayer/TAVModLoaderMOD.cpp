@@ -164,7 +164,7 @@ int TAVModLoaderMOD::Load(TAVStream* s)
 
     const int cellBytes = 4 * channels;
     const int patternBytes = ROWS * cellBytes;
-    if (!file.Count(patterns, patternBytes)) return -1;
+    if (!file.Holds(int64_t(patterns) * patternBytes)) return -1;
     if (module->AllocPatterns() != 0 || module->AllocTracks() != 0) return -1;
     patternBuf = static_cast<uint8_t*>(TAVMem::Alloc(patternBytes));
     if (!patternBuf) return -1;

@@ -178,7 +178,7 @@ int TAVModLoaderS3M::Load(TAVStream* s)
     r.trackCount = uint16_t(channels * patterns);
 
     // Order markers 254 and 255 are left out, not taken as the end.
-    if (!file.Count(orders)) return -1;
+    if (!file.Holds(orders)) return -1;
     int kept = 0;
     for (int i = 0; i < orders; ++i) {
         uint8_t p = file.U8();
@@ -189,7 +189,7 @@ int TAVModLoaderS3M::Load(TAVStream* s)
     r.orderCount = uint16_t(kept);
 
     const int pointers = instruments + patterns;
-    if (!file.Count(pointers, 2)) return -1;
+    if (!file.Holds(int64_t(pointers) * 2)) return -1;
     paraPointers = static_cast<uint16_t*>(TAVMem::Alloc(pointers * 2 + 2));
     if (!paraPointers) return -1;
     for (int i = 0; i < pointers; ++i) paraPointers[i] = file.U16();

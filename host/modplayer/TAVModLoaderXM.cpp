@@ -209,7 +209,7 @@ int TAVModLoaderXM::LoadPatterns(TAVStreamReader& file)
 {
     TAVMODRECORD& r = module->record;
     const int channels = r.channelCount;
-    if (!file.Count(r.patternCount, MIN_PATTERN_HEADER)) return -1;
+    if (!file.Holds(int64_t(r.patternCount) * MIN_PATTERN_HEADER)) return -1;
     if (module->AllocPatterns() != 0 || module->AllocTracks() != 0) return -1;
     TAVModTrack* t = module->track;
     for (int p = 0; p < r.patternCount; ++p) {
@@ -248,7 +248,7 @@ int TAVModLoaderXM::LoadPatterns(TAVStreamReader& file)
 int TAVModLoaderXM::LoadInstruments(TAVStreamReader& file)
 {
     TAVMODRECORD& r = module->record;
-    if (!file.Count(r.instrumentCount, INSTRUMENT_COUNT_END)) return -1;
+    if (!file.Holds(int64_t(r.instrumentCount) * INSTRUMENT_COUNT_END)) return -1;
     if (module->AllocInstruments() != 0) return -1;
     for (int i = 0; i < r.instrumentCount; ++i) {
         TAVMODINSTRUMENT& ins = r.instruments[i];
@@ -294,7 +294,7 @@ int TAVModLoaderXM::LoadInstruments(TAVStreamReader& file)
             if (module->AllocSamples(&ins, 0) != 0) return -1;
             continue;
         }
-        if (!file.Count(count, SAMPLE_HEADER) || module->AllocSamples(&ins, count) != 0)
+        if (!file.Holds(int64_t(count) * SAMPLE_HEADER) || module->AllocSamples(&ins, count) != 0)
             return -1;
 
         // Each sample's data follows the previous one's; dataOffset holds the offset
