@@ -5,7 +5,7 @@ TAV_DEB_PACKAGES=(
     cmake ninja-build pkg-config g++
     libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libpng-dev libfreetype-dev libimagequant-dev
-    libsdl2-dev libsamplerate0-dev liballegro4-dev libgif-dev
+    libsdl2-dev libsamplerate0-dev liballegro4-dev libgif-dev libopenmpt-dev
     fonts-dejavu-core
 )
 

@@ -13,7 +13,9 @@
 #include "SingleInstance.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Executable.h"
 #include "platform/Files.h"
+#include "platform/SdlBackends.h"
 #include "platform/WaveOut.h"
 
 namespace {
@@ -21,10 +23,9 @@ namespace {
 // The demo device the build produces lives next to the program's folder.
 std::string DefaultDeviceRoot()
 {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "device";
-    return (exe.parent_path().parent_path() / "device").string();
+    std::string exe = tavplat::ExecutablePath();
+    if (exe.empty()) return "device";
+    return (std::filesystem::path(exe).parent_path().parent_path() / "device").string();
 }
 
 // Turns a script event into the window event the backend would have produced.
@@ -105,11 +106,19 @@ int main(int argc, char** argv)
     tavplat::SetDeviceRoot(std::filesystem::absolute(root).string());
 
     SingleInstance instance(root);
-    if (!instance.IsFirst()) {
+    switch (instance.GetState()) {
+    case SingleInstance::State::First:
+        break;
+    case SingleInstance::State::AlreadyRunning:
         std::fprintf(stderr, "TGSWinCE: already running on %s\n", root.c_str());
         return 0;
+    case SingleInstance::State::Failed:
+        std::fprintf(stderr, "TGSWinCE: cannot take the single-instance lock for %s: %s\n",
+                     root.c_str(), instance.Error().c_str());
+        return 1;
     }
 
+    tavplat::InstallSdlBackends();
     tavplat::DisplayOptions displayOptions;
     displayOptions.scale = options.scale;
     tavplat::Display* display = nullptr;

@@ -1,18 +1,9 @@
 #include "ModuleLibrary.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-
 #include "platform/Files.h"
 #include "platform/Utf.h"
 
 namespace {
-
-bool FileExists(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 bool EndsWithDll(const std::u16string& p)
 {
@@ -34,24 +25,22 @@ bool ModuleLibrary::Load(const TAVString& devicePath, std::string& error)
         return false;
     }
     std::string host = tavplat::HostPath(path);
-    if (!FileExists(host) && EndsWithDll(path)) {
+    if (!tavplat::IsRegularFile(host) && EndsWithDll(path)) {
         std::string so = tavplat::HostPath(path.substr(0, path.size() - 4) + u".so");
-        if (FileExists(so)) host = so;
+        if (tavplat::IsRegularFile(so)) host = so;
     }
-    if (!FileExists(host)) {
+    if (!tavplat::IsRegularFile(host)) {
         error = "module library " + tavplat::ToUtf8(path) + " not found (looked for " + host + ")";
         return false;
     }
-    // dlopen searches the library path for names without a slash: make it explicit.
-    if (host.find('/') == std::string::npos) host = "./" + host;
-    handle_ = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-        const char* why = dlerror();
-        error = "cannot load module library " + host + ": " + (why ? why : "unknown error");
+    std::string why;
+    library_ = tavplat::SharedLibrary::Load(host, why);
+    if (!library_) {
+        error = "module library " + tavplat::ToUtf8(path) + " cannot be used: " + why;
         return false;
     }
-    void* f = dlsym(handle_, "_CreateTAVApp");
-    if (!f) f = dlsym(handle_, "CreateTAVApp");
+    void* f = library_->Find("_CreateTAVApp");
+    if (!f) f = library_->Find("CreateTAVApp");
     if (!f) {
         error = "module library " + host + " exports neither _CreateTAVApp nor CreateTAVApp";
         Unload();
@@ -63,7 +52,6 @@ bool ModuleLibrary::Load(const TAVString& devicePath, std::string& error)
 
 void ModuleLibrary::Unload()
 {
-    if (handle_) dlclose(handle_);
-    handle_ = nullptr;
     factory_ = nullptr;
+    library_.reset();
 }

@@ -1,9 +1,11 @@
 // Loading an application module's shared library and finding its factory.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "TAVApp.h"
+#include "platform/SharedLibrary.h"
 
 class ModuleLibrary {
 public:
@@ -13,15 +15,15 @@ public:
     ~ModuleLibrary() { Unload(); }
 
     // Loads the library a descriptor names (a device path; a missing "x.dll" is tried as
-    // "x.so") and looks up "_CreateTAVApp", then "CreateTAVApp". On failure nothing stays
-    // loaded and `error` says why.
+    // "x.so") and looks up "_CreateTAVApp", then "CreateTAVApp". A missing, damaged or
+    // refused library fails alike: nothing stays loaded and `error` says why.
     bool Load(const TAVString& devicePath, std::string& error);
     void Unload();
 
-    bool IsLoaded() const { return handle_ != nullptr; }
+    bool IsLoaded() const { return library_ != nullptr; }
     TAVCreateAppFunc Factory() const { return factory_; }
 
 private:
-    void* handle_ = nullptr;
+    std::unique_ptr<tavplat::SharedLibrary> library_;
     TAVCreateAppFunc factory_ = nullptr;
 };

@@ -48,6 +48,9 @@ public:
     void SetAudioDevice(TAVAudioDevice* d) { audioDevice = d; }
 
 protected:
+    int StartMusicItem();
+    void StopMusicChannel();
+
     int32_t musicChannel = -1;
     TAVAudioItem* musicItem = nullptr;
     uint32_t version = VERSION;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "DisplayBackends.h"
+#include "BackendTable.h"
 #include "PngFile.h"
 
 namespace tavplat {
@@ -109,8 +109,9 @@ bool Display::SaveScreenPng(const std::string& path) const
 Display* OpenDisplay(DisplayBackend backend, const DisplayOptions& options)
 {
     if (g_display) return nullptr;
-    g_display.reset(backend == DisplayBackend::Sdl ? sdl_display::Open(options)
-                                                   : headless_display::Open(options));
+    auto open = FindBackend(backend).openDisplay;
+    if (!open) return nullptr;
+    g_display.reset(open(options));
     return g_display.get();
 }
 

@@ -1,4 +1,4 @@
-// Entry points of the display backends, used by OpenDisplay only.
+// Entry points of the display backends, used by the backend table only.
 #pragma once
 
 #include "platform/Display.h"

@@ -1,4 +1,4 @@
-// Entry points of the wave-out backends, used by the backend selection only.
+// Entry points of the wave-out backends, used by the backend table only.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // Backend selection and the volume shared by every output.
 #include <atomic>
 
+#include "BackendTable.h"
 #include "WaveOutBackends.h"
 #include "WaveOutQueue.h"
 #include "WavCapture.h"
@@ -40,15 +41,15 @@ WaveOutBackend GetWaveOutBackend()
 bool WaveOut::Query(const WaveFormat& format)
 {
     if (!IsPlayableWaveFormat(format)) return false;
-    return g_backend == WaveOutBackend::Sdl ? sdl_audio::Query(format)
-                                            : headless_audio::Query(format);
+    auto query = FindBackend(g_backend).queryWaveOut;
+    return query && query(format);
 }
 
 WaveOut* WaveOut::Open(const WaveFormat& format)
 {
     if (!IsPlayableWaveFormat(format)) return nullptr;
-    return g_backend == WaveOutBackend::Sdl ? sdl_audio::Open(format)
-                                            : headless_audio::Open(format);
+    auto open = FindBackend(g_backend).openWaveOut;
+    return open ? open(format) : nullptr;
 }
 
 int WaveOut::SetVolume(uint32_t volume)

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "platform/Clock.h"
+#include "platform/SdlBackends.h"
 #include "platform/WaveOut.h"
 
 using namespace tavplat;
@@ -206,6 +207,7 @@ TEST_F(HeadlessWaveOut, CaptureRecordsWhatIsWrittenWithTheVolumeApplied)
 TEST(SdlWaveOut, BuffersCompleteThroughTheDummyDriver)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    InstallSdlBackends();
     tavtest::TempDir dir;
     SelectWaveOutBackend(WaveOutBackend::Sdl, dir.File("desktop.wav"));
     WaveFormat f = Pcm16(1, 8000);

@@ -308,7 +308,11 @@ TEST_F(HostTest, BadModulesLeaveTheHostRunningWithoutAnApplication)
     struct Case {
         std::string library;
     };
-    const Case cases[] = {{NOFACTORY_MODULE}, {"/no/such/module.so"}, {""}};
+    // A module library cut short (as by a failed copy) must not reach the system loader,
+    // which would crash on it.
+    std::filesystem::copy_file(RECORDING_MODULE, dir.File("Vell/Bin/Cut.so"));
+    std::filesystem::resize_file(dir.File("Vell/Bin/Cut.so"), 4096);
+    const Case cases[] = {{NOFACTORY_MODULE}, {"/no/such/module.so"}, {""}, {dir.File("Vell/Bin/Cut.so")}};
     for (const Case& c : cases) {
         Descriptor("Vell/Bin/Vorela.ini", "launcher", c.library);
         Start();

@@ -95,6 +95,19 @@ TEST(StreamReader, StartsAtTheStreamPosition)
     EXPECT_EQ(r.U8(), 0x06);
 }
 
+// Memory files answer Seek with the new position rather than 0; the reader still seeks.
+TEST(StreamReader, SeeksInAMemoryFile)
+{
+    auto source = tavtest::VectorStream::Make(kBytes);
+    TAVMemFile* memory = TAVMemFile::CreateFile(source.get(), 0);
+    ASSERT_NE(memory, nullptr);
+    TAVStreamReader r(memory);
+    EXPECT_TRUE(r.Seek(6));
+    EXPECT_EQ(r.U8(), 0x07);
+    EXPECT_FALSE(r.Seek(10));
+    memory->Close();
+}
+
 struct Counted {
     int32_t refCount = 1;
     int* released;

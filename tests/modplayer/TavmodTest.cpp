@@ -4,10 +4,16 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
+#include "ModTables.h"
 #include "ModuleWriters.h"
+#include "TAVModAudioItem.h"
+#include "TAVRef.h"
 #include "TestSupport.h"
+#include "VectorStream.h"
 
 namespace {
 
@@ -72,6 +78,73 @@ TEST_F(Tavmod, InfoPrintsTheModuleFigures)
         EXPECT_EQ(o.code, 0) << file << o.err;
         EXPECT_EQ(o.out, expected) << file;
     }
+}
+
+// The first frames a module audio item plays from the given bytes.
+std::vector<int16_t> Play(const modtest::Bytes& bytes, int frames)
+{
+    TAVRef<TAVModAudioItem> item(TAVModAudioItem::Create(TAVModBuildTables()));
+    auto s = tavtest::VectorStream::Make(bytes);
+    if (item->LoadDataFromStream(s.get()) != 0) return {};
+    void* out = nullptr;
+    int got = item->GetSample(0, frames, &out);
+    auto* v = static_cast<int16_t*>(out);
+    return std::vector<int16_t>(v, v + got);
+}
+
+TEST_F(Tavmod, PackedRecordsPlayAsTheModuleTheyCameFrom)
+{
+    modtest::XmFile xm;
+    xm.channels = 2;
+    xm.orders = {0, 0};
+    xm.patterns[0].cells[{0, 0}] = {49, 1, 0, 0, 0};
+    xm.patterns[0].cells[{8, 1}] = {61, 2, 0x30, 0, 0};
+    xm.patterns[0].cells[{16, 0}] = {97, 0, 0, 0, 0};
+    modtest::XmInstrument a, b;
+    modtest::Bytes wave;
+    for (int i = 0; i < 64; ++i) wave.push_back(i < 32 ? 4 : uint8_t(-4));  // delta triangle
+    a.samples = {{.data = wave, .loopStart = 0, .loopLength = 64, .type = 1}};
+    b.samples = {{.data = wave, .loopStart = 16, .loopLength = 32, .type = 2}};
+    a.volPoints[0] = {0, 64};
+    a.volPoints[1] = {40, 8};
+    a.volCount = 2;
+    a.volType = 1;
+    a.fadeOut = 2000;
+    xm.instruments = {a, b};
+    Write("song.xm", xm.Write());
+
+    ASSERT_EQ(Run("pack song.xm song.pk").code, 0);
+    modtest::Bytes packed;
+    for (char c : dir.Read("song.pk")) packed.push_back(uint8_t(c));
+    std::vector<int16_t> fromModule = Play(xm.Write(), 20000);
+    ASSERT_EQ(fromModule.size(), 20000u);
+    EXPECT_NE(std::count(fromModule.begin(), fromModule.end(), 0), 20000);
+    EXPECT_EQ(Play(packed, 20000), fromModule);
+
+    Outcome info = Run("info song.pk");
+    EXPECT_EQ(info.code, 0);
+    EXPECT_EQ(info.out.substr(0, info.out.find("channels")), "format: packed\nname: \n");
+    EXPECT_NE(info.out.find("channels: 2\norders: 2\npatterns: 1\ninstruments: 2\nsamples: 2\n"),
+              std::string::npos);
+    // A packed record packs to the same bytes.
+    ASSERT_EQ(Run("pack song.pk again.pk").code, 0);
+    EXPECT_EQ(dir.Read("again.pk"), dir.Read("song.pk"));
+}
+
+TEST_F(Tavmod, PackLeavesNothingBehindOnFailure)
+{
+    dir.Write("text.mod", std::string(3000, 'a'));
+    Outcome o = Run("pack text.mod out.pk");
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("tavmod: text.mod: not a MOD, S3M or XM module"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.pk")));
+    modtest::Bytes broken(16, 0);
+    broken[0] = 0x30, broken[1] = 0x10, broken[2] = 0x77, broken[3] = 0x19;  // first word only
+    Write("broken.pk", broken);
+    o = Run("pack broken.pk out.pk");
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("not a valid packed module record"), std::string::npos);
+    EXPECT_EQ(Run("pack song.xm").code, 2);
 }
 
 TEST_F(Tavmod, ErrorsNameTheFileAndUsageErrorsExitWith2)

@@ -10,6 +10,7 @@
 
 #include "TestSupport.h"
 #include "platform/Display.h"
+#include "platform/SdlBackends.h"
 
 using namespace tavplat;
 
@@ -180,6 +181,7 @@ TEST(Display, ScreenshotToAnUnwritablePlaceFailsCleanly)
 TEST(Display, DesktopBackendPresents)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    InstallSdlBackends();
     Display* d = OpenDisplay(DisplayBackend::Sdl, {1, "test"});
     if (!d) GTEST_SKIP() << "no window can be made here";
     for (DisplayTurn t : {DisplayTurn::None, DisplayTurn::CounterClockwise, DisplayTurn::Clockwise}) {

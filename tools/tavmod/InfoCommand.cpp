@@ -17,12 +17,12 @@ using Facts = std::vector<std::pair<std::string, std::string>>;
 // The figures of the module record, in the order they are printed.
 Facts RecordFacts(const ModuleFile& file)
 {
-    const TAVMODRECORD& r = file.module->record;
+    const TAVMODRECORD& r = file.Module()->record;
     int samples = 0;
     for (int i = 0; i < r.instrumentCount; ++i) samples += r.instruments[i].sampleCount;
     return {
         {"format", file.Format()},
-        {"name", tavplat::ToUtf8(file.module->songName.c_str())},
+        {"name", tavplat::ToUtf8(file.Module()->songName.c_str())},
         {"channels", std::to_string(r.channelCount)},
         {"orders", std::to_string(r.orderCount)},
         {"patterns", std::to_string(r.patternCount)},

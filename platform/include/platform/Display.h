@@ -9,9 +9,10 @@
 // up with Windows virtual-key codes, typed characters as UTF-16 units, stylus press, move
 // and release in screen coordinates (the window's scale and turn undone), and close.
 //
-// Two backends: the desktop one shows the screen in an SDL2 window scaled by a whole
-// factor (resizable, nearest-neighbour); the headless one keeps the frame buffer in
-// memory only. Events can be posted from outside on both (input scripts do this).
+// Two backends (see platform/Backend.h): the desktop one shows the screen in an SDL2
+// window scaled by a whole factor (resizable, nearest-neighbour); the headless one keeps
+// the frame buffer in memory only. Events can be posted from outside on both (input
+// scripts do this).
 //
 // Landscape games: a game with a landscape canvas is copied into the screen turned by a
 // quarter turn (the 280 x 208 canvas fills the 208 x 280 area at (16, 25), its top row
@@ -26,6 +27,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/Backend.h"
 
 namespace tavplat {
 
@@ -126,7 +129,7 @@ enum class DisplayTurn { None, CounterClockwise, Clockwise };
 // Where a presented point (in the picture as shown, scale undone) lies on the screen.
 void UnturnPoint(DisplayTurn turn, int32_t px, int32_t py, int32_t* sx, int32_t* sy);
 
-enum class DisplayBackend { Headless, Sdl };
+using DisplayBackend = Backend;
 
 struct DisplayOptions {
     // Whole scale factor of the desktop window at start; 0 picks the largest that fits
@@ -190,9 +193,10 @@ private:
 };
 
 // The process has one display, as the device has one screen. OpenDisplay opens it with
-// the chosen backend (the frame buffer starts black); null when one is already open or
-// the backend fails (no window system for the desktop one). CloseDisplay closes it
-// (harmless when none is open); GetDisplay returns the open one or null.
+// the chosen backend (the frame buffer starts black); null when one is already open, the
+// backend is not installed or it fails (no window system for the desktop one).
+// CloseDisplay closes it (harmless when none is open); GetDisplay returns the open one or
+// null.
 Display* OpenDisplay(DisplayBackend backend, const DisplayOptions& options = {});
 Display* GetDisplay();
 void CloseDisplay();

@@ -5,13 +5,16 @@
 // flag in its header. There is no callback and no thread on the caller's side: Poll()
 // brings the done flags up to date and is called from the caller's own loop.
 //
-// Two backends: the desktop one plays through SDL2 audio, the headless one plays on the
-// platform clock (virtual in headless runs); both can capture everything written to a WAV
-// file. SelectWaveOutBackend picks the one later opens use.
+// Two backends (see platform/Backend.h): the desktop one plays through SDL2 audio, the
+// headless one plays on the platform clock (virtual in headless runs); both can capture
+// everything written to a WAV file. SelectWaveOutBackend picks the one later opens use;
+// while it is not installed, Query is false and Open null.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/Backend.h"
 
 namespace tavplat {
 
@@ -94,7 +97,7 @@ protected:
     WaveOut() = default;
 };
 
-enum class WaveOutBackend { Headless, Sdl };
+using WaveOutBackend = Backend;
 
 // Chooses the backend used by later Query/Open calls; outputs already open keep theirs.
 // The headless backend is the default. With a non-empty `capturePath`, either

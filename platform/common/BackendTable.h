@@ -1,0 +1,23 @@
+// The one table of display and sound backends, indexed by Backend. Each entry holds a
+// backend's entry points; a backend not linked into the program has null ones.
+#pragma once
+
+#include "platform/Backend.h"
+#include "platform/Display.h"
+#include "platform/WaveOut.h"
+
+namespace tavplat {
+
+struct BackendEntry {
+    // Null when no window can be made (no window system, or the backend fails).
+    Display* (*openDisplay)(const DisplayOptions& options) = nullptr;
+    // Whether an output for `format` (already checked as playable) can be opened.
+    bool (*queryWaveOut)(const WaveFormat& format) = nullptr;
+    WaveOut* (*openWaveOut)(const WaveFormat& format) = nullptr;
+};
+
+const BackendEntry& FindBackend(Backend backend);
+// Fills the table entry of `backend` (libraries holding a backend call this).
+void InstallBackend(Backend backend, const BackendEntry& entry);
+
+}  // namespace tavplat

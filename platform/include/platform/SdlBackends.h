@@ -1,0 +1,12 @@
+// The desktop backends: an SDL2 window for the display and SDL2 audio for the sound
+// output. Only programs that link the tavplatform_sdl library (the host program) have
+// them, so the engine and the tools never load SDL2.
+#pragma once
+
+namespace tavplat {
+
+// Adds the SDL2 display and sound backends to the backend table (Backend::Sdl). Harmless
+// when called again.
+void InstallSdlBackends();
+
+}  // namespace tavplat
