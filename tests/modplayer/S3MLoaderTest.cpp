@@ -228,7 +228,7 @@ TEST(ModLoaderS3M, DamagedFilesFail)
         {"order count beyond the file", nullptr, [](Bytes& b) { modtest::Set16(b, 32, 0xFFFF); }},
         {"pattern count beyond the file", nullptr,
          [](Bytes& b) { modtest::Set16(b, 36, 0x7000); }},
-        {"packed pattern cut off", nullptr, [](Bytes& b) { b.resize(b.size() - 10); }},
+        {"packed pattern cut off", nullptr, [](Bytes& b) { b.erase(b.end() - 10, b.end()); }},
     };
     for (const Case& c : cases) {
         S3mFile f;
