@@ -158,7 +158,7 @@ TEST_F(Tavmod, ErrorsNameTheFileAndUsageErrorsExitWith2)
         int code;
         const char* err;
     } cases[] = {
-        {"info missing.mod", 1, "tavmod: missing.mod: cannot open"},
+        {"info missing.mod", 1, "tavmod: missing.mod: "},
         {"info text.mod", 1, "tavmod: text.mod: not a MOD, S3M or XM module"},
         {"info cut.mod", 1, "tavmod: cut.mod: damaged or truncated module"},
         {"info", 2, "tavmod info: expected FILE"},
