@@ -16,6 +16,7 @@
 #include "platform/Executable.h"
 #include "platform/Files.h"
 #include "platform/SdlBackends.h"
+#include "platform/Utf.h"
 #include "platform/WaveOut.h"
 
 namespace {
@@ -143,7 +144,7 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         Host host(display);
-        host.Start();
+        host.Start(TAVString(tavplat::FromUtf8(options.start).c_str()));
         shotsOk &= SaveShots(display, options.shots, 0);
 
         long turn = 0;

@@ -42,7 +42,8 @@ const tavtool::Verb& HostCommand()
          {"frames", "N", "stop after N idle turns"},
          {"script", "FILE", "replay the input events in FILE"},
          {"shot", "FRAME:FILE.png", "save the 240 x 320 screen after that idle turn (repeatable)"},
-         {"wav", "FILE", "write every audio buffer to a WAV file"}},
+         {"wav", "FILE", "write every audio buffer to a WAV file"},
+         {"start", "INI", "start this module descriptor instead of the launcher; closing it ends the host"}},
         0,
         0,
         nullptr,
@@ -85,6 +86,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             options.frames = n;
         } else if (o.name == "script") {
             options.script = o.value;
+        } else if (o.name == "start") {
+            options.start = o.value;
         } else if (o.name == "wav") {
             options.wav = o.value;
         } else if (o.name == "shot") {
