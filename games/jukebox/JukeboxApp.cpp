@@ -1,5 +1,7 @@
 #include "JukeboxApp.h"
 
+#include <algorithm>
+
 #include "TAVCanvas.h"
 #include "TAVDebug.h"
 #include "TAVFont.h"
@@ -30,11 +32,14 @@ constexpr int CANVAS_WIDTH = 208;
 constexpr int CANVAS_HEIGHT = 280;
 constexpr int LIST_ID = 1;
 constexpr int BAR_ID = 2;
+// The list shows four rows at a time (its last, partial line stays empty), so the six
+// songs need the scroll bar beside it.
+constexpr int SHOWN_ROWS = 4;
 constexpr TAVPoint LIST_POS = {10, 34};
-constexpr TAVPoint LIST_SIZE = {172, 110};
+constexpr TAVPoint LIST_SIZE = {172, 64};
 constexpr TAVPoint BAR_POS = {188, 34};
-constexpr TAVPoint BAR_SIZE = {10, 110};
-constexpr TAVPoint THUMB_SIZE = {10, 18};
+constexpr TAVPoint BAR_SIZE = {10, 64};
+constexpr TAVPoint THUMB_SIZE = {10, 14};
 
 // Loads a serialised object of type T from `path`; null (and a debug line) when the file
 // is missing or damaged.
@@ -64,6 +69,7 @@ void Text(TAVCanvas* canvas, TAVFont* font, int x, int y, const TAVString& text)
 void JukeboxApp::Free()
 {
     if (list_) list_->RemoveObserver(this);
+    if (bar_) bar_->Remove();
     list_.reset();
     bar_.reset();
     thumb_.reset();
@@ -127,6 +133,10 @@ void JukeboxApp::BuildControls()
     list_->SetItemIndex(songs_.empty() ? -1 : 0);
     list_->SetFocused(1);
     list_->AddObserver(this);
+    // The bar's positions are the list's top rows, up to the one that shows the last rows.
+    bar_->SetMax(std::max(int(songs_.size()) - SHOWN_ROWS, 0));
+    // Drawn and given input after the list, as the list's next sibling.
+    list_->AddNext(bar_.get());
 }
 
 void JukeboxApp::Play(int index)
@@ -175,7 +185,7 @@ void JukeboxApp::Paint()
     canvas->FillRect(BAR_POS.x + 4, BAR_POS.y, BAR_POS.x + 5, BAR_POS.y + BAR_SIZE.y - 1, PAL_LINE);
     if (list_) list_->Draw();
 
-    int y = LIST_POS.y + LIST_SIZE.y + 14;
+    int y = LIST_POS.y + LIST_SIZE.y + 16;
     canvas->FillRect(10, y - 6, CANVAS_WIDTH - 11, y - 6, PAL_LINE);
     TAVString title = playing_ >= 0 ? songs_[size_t(playing_)].title : TAVString(u"-");
     Text(canvas, textFont_.get(), 10, y, TAVString(u"Now playing: ") + title);
@@ -199,7 +209,11 @@ int JukeboxApp::HandleMsg(uint32_t msg, uint32_t p)
 
 int JukeboxApp::HandleCtrlMsg(TAVControl* ctrl, uint32_t msg, uint32_t p)
 {
-    if (ctrl == list_.get() && msg == uint32_t(LIST_ID) && p == 1) Play(list_->GetItemIndex());
+    if (ctrl != list_.get() || msg != uint32_t(LIST_ID)) return 0;
+    if (p == 1)
+        Play(list_->GetItemIndex());
+    else
+        bar_->SetPosition(list_->GetTopIndex());  // the keys scrolled the list
     return 0;
 }
 
