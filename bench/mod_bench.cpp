@@ -17,8 +17,10 @@
 
 #include "PeerRun.h"
 #include "TAVModAudioItem.h"
+#include "TAVModPlayer.h"
 #include "TAVRef.h"
 #include "mod_openmpt_peer.h"
+#include "platform/Files.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -41,6 +43,32 @@ std::vector<std::string> CorpusFiles()
     std::sort(files.begin(), files.end());
     return files;
 }
+
+// A device folder holding only the table file, as the host's device does: our items read
+// "\Windows\ModPlay.tab" as they load, so that time counts too.
+class TableDevice {
+public:
+    TableDevice()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "modbench-XXXXXX").string();
+        path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
+        std::filesystem::create_directories(path_ + "/Windows");
+        tavplat::SetDeviceRoot(path_);
+        TAVRef<TAVModPlayer> tables(TAVModPlayer::Create(TAVModBuildTables()));
+        ok_ = tables->SaveToFile(TAVString(u"\\Windows\\ModPlay.tab")) == 0;
+    }
+    ~TableDevice()
+    {
+        tavplat::SetDeviceRoot("");
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    std::string path_;
+    bool ok_ = false;
+};
 
 TAVModAudioItem* LoadOurs(const std::string& path)
 {
@@ -135,6 +163,11 @@ Memory MeasureMemory(const std::vector<std::string>& files)
 int main(int argc, char** argv)
 {
     if (!tavbench::InitializePeerRun(argc, argv)) return 1;
+    TableDevice device;
+    if (!device.Ok()) {
+        std::fprintf(stderr, "modbench: cannot write the table file\n");
+        return 1;
+    }
     std::vector<std::string> files = CorpusFiles();
     if (files.empty()) {
         std::fprintf(stderr, "modbench: no modules found; set TAV_CORPUS_DIR to the corpus folder\n");

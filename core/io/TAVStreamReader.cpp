@@ -38,7 +38,12 @@ int64_t TAVStreamReader::Remaining() const
 bool TAVStreamReader::Seek(int64_t pos)
 {
     if (!ok_ || pos < 0 || pos > size_) return ok_ = false;
-    if (stream_ && stream_->Seek(int(pos), TAVStream::SEEK_FROM_START) != 0) return ok_ = false;
+    // Streams disagree on what Seek returns (0, or the new position for memory files and
+    // compressed package entries), so the position reached is what counts.
+    if (stream_) {
+        stream_->Seek(int(pos), TAVStream::SEEK_FROM_START);
+        if (stream_->Tell() != pos) return ok_ = false;
+    }
     pos_ = pos;
     return true;
 }

@@ -21,17 +21,19 @@ TAVMODPASS TAVModMeasurePass(TAVMODRECORD* module, const TAVMODTABLES& tables, u
     reader->Release();
     player->Init(module);
 
+    // The order list has run out and no jump is pending: the song is over.
+    auto over = [&] { return player->IsEnd() && player->jumpPending == 0; };
     std::unordered_set<uint32_t> played;
     while (pass.frames < maxFrames) {
         if (player->startDelay > 0) {
             player->AdvanceTick();  // the silent ticks before the first row
             continue;
         }
-        if (player->IsEnd()) break;
+        if (over()) break;
         uint32_t started = player->rowsStarted;
         int order = player->playingOrder;
         player->AdvanceTick();
-        if (player->IsEnd()) break;
+        if (player->rowsStarted == started && over()) break;  // ran off the order list
         if (player->rowsStarted != started) {
             uint32_t key = uint32_t(player->playingOrder) << 16 | uint32_t(player->playingRow);
             // A pattern loop going round comes back to the row after its start within the
@@ -39,8 +41,8 @@ TAVMODPASS TAVModMeasurePass(TAVMODRECORD* module, const TAVMODTABLES& tables, u
             bool loopingBack = player->loopCounter != 0 && player->playingOrder == order &&
                                player->playingRow == player->loopRow + 1;
             if (!played.insert(key).second && !loopingBack) break;
+            ++pass.rows;
         }
-        if (player->tickCount == 0) ++pass.rows;
         pass.frames += TAVModTickFrames(rate, uint32_t(player->bpm));
     }
     pass.capped = pass.frames >= maxFrames;

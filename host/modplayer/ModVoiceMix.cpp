@@ -97,6 +97,8 @@ int StepsToBoundary(const TAVMODVOICE& v, int64_t boundary, int limit)
     int64_t distance = v.step > 0 ? boundary - v.pos : v.pos - boundary;
     if (distance < 0) return 0;
     int64_t speed = v.step > 0 ? v.step : -v.step;
+    // Most runs end well before the boundary: no division needed to know that.
+    if (speed * (limit - 1) <= distance) return limit;
     return int(std::min<int64_t>(distance / speed + 1, limit));
 }
 

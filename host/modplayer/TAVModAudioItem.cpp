@@ -126,3 +126,11 @@ int TAVModAudioItem::SetFormat(TAVAUDIOFORMAT* format)
     if (mixer) mixer->SetOutput(sampleRate, stereo);
     return 0;
 }
+
+int TAVModAudioItem::GetPlayPosition(TAVMODPOSITION* pos)
+{
+    if (!pos || !mixer || mixer->channels <= 0) return -1;
+    TAVModPlayer& p = *mixer->player;
+    *pos = TAVMODPOSITION{p.playingOrder, p.playingRow, p.GetNumPos()};
+    return 0;
+}

@@ -10,6 +10,13 @@
 
 class TAVModMixer;
 
+// Where a song is: the order position and row now playing, and the song's order count.
+struct TAVMODPOSITION {
+    int32_t order;
+    int32_t row;
+    int32_t orders;
+};
+
 class TAV_API TAVModAudioItem : public TAVAudioItem {
 public:
     // Null when memory runs out. The engine's pitch tables come from the table file
@@ -38,6 +45,10 @@ public:
 
     // Takes stereo (0/1) and sampleRate from `format`; the mixer follows. 0.
     int SetFormat(TAVAUDIOFORMAT* format);
+
+    // After the slots of TAVAudioItem, so that game modules reach it through the object
+    // without linking against the host: fills `pos` and returns 0, or -1 without a song.
+    virtual int GetPlayPosition(TAVMODPOSITION* pos);
 
     TAVModMixer* mixer = nullptr;  // owned
     int32_t stereo = 0;

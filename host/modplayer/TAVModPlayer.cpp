@@ -159,6 +159,7 @@ void TAVModPlayer::Init(TAVMODRECORD* m)
     rowsStarted = 0;
     int channels = m ? std::min<int>(m->channelCount, TAVMOD_MAXCHANNELS) : 0;
     for (int c = 0; c < channels; ++c) channel[c] = TAVMODCHANNEL{};
+    std::fill(std::begin(cursors), std::end(cursors), RowCursor{});
 }
 
 int TAVModPlayer::Period(int note, uint16_t fine) const
@@ -193,7 +194,9 @@ void TAVModPlayer::AdvanceTick()
         return;
     }
     if (paused) return;
-    if (IsEnd()) {
+    // A position jump past the order list is pending until its row ends: the row plays
+    // out before the song ends.
+    if (IsEnd() && jumpPending == 0) {
         // The song loops from position 0 after two silent ticks.
         SetPosition(0);
         startDelay = 2;
@@ -249,10 +252,32 @@ void TAVModPlayer::StartRow()
         if (pattern < module->patternCount && module->patterns && module->tracks) {
             int t = module->patterns[pattern * module->channelCount + c];
             if (t < module->trackCount && module->tracks[t])
-                ch.row = TAVModTrack::LocateRow(module->tracks[t], rowPos);
+                ch.row = LocateRow(c, module->tracks[t], rowPos);
         }
         if (ch.row) StartChannelRow(ch, c);
     }
+}
+
+const uint8_t* TAVModPlayer::LocateRow(int c, const uint8_t* track, int row)
+{
+    RowCursor& k = cursors[c];
+    if (k.track == track && k.group && row == k.row + 1) {
+        k.row = row;
+        if (k.repeatLeft > 0) {
+            --k.repeatLeft;
+            return k.group;
+        }
+        const uint8_t* next = k.group + (*k.group & 31);
+        k.group = *next ? next : nullptr;
+        k.repeatLeft = *next >> 5;
+        return k.group;
+    }
+    // Rows reached any other way are looked up from the track's start. Row 0 starts a
+    // cursor (the first group begins there); a row found inside a group does not, since
+    // its place in the group is not known.
+    const uint8_t* group = TAVModTrack::LocateRow(track, row);
+    k = RowCursor{track, row == 0 ? group : nullptr, row, group ? *group >> 5 : 0};
+    return group;
 }
 
 void TAVModPlayer::StartChannelRow(TAVMODCHANNEL& ch, int c)

@@ -149,10 +149,21 @@ private:
     void UpdateVoice(TAVMODCHANNEL& ch, int c);
     int Period(int note, uint16_t fine) const;
 
+    // Where each channel's last row was found, so that the next row of the same track
+    // continues from there instead of walking the track from its start.
+    struct RowCursor {
+        const uint8_t* track;
+        const uint8_t* group;
+        int32_t row;
+        int32_t repeatLeft;  // further rows the group serves after `row`
+    };
+    const uint8_t* LocateRow(int c, const uint8_t* track, int row);
+
     TAVMODRECORD* module = nullptr;
     TAVModMixer* mixer = nullptr;
     TAVModTrack* track = nullptr;
     bool tablesLoaded = false;
     // Memory of the global volume slide.
     uint8_t globalSlideMemory = 0;
+    RowCursor cursors[TAVMOD_MAXCHANNELS] = {};
 };

@@ -38,11 +38,11 @@ Host::~Host()
     Teardown();
 }
 
-void Host::Start()
+void Host::Start(const TAVString& firstModule)
 {
     ShowSplash();
     launcherRunning_ = true;
-    StartModule(LAUNCHER_INI);
+    StartModule(firstModule.Length() > 0 ? firstModule : TAVString(LAUNCHER_INI));
 }
 
 void Host::StartModule(const TAVString& iniPath)

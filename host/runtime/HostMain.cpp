@@ -16,6 +16,7 @@
 #include "platform/Executable.h"
 #include "platform/Files.h"
 #include "platform/SdlBackends.h"
+#include "platform/Utf.h"
 #include "platform/WaveOut.h"
 
 namespace {
@@ -83,12 +84,10 @@ int main(int argc, char** argv)
 {
     HostOptions options;
     std::string error;
-    if (!ParseHostOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "TGSWinCE: %s\n%s", error.c_str(), HostUsage());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(HostUsage(), stdout);
+    const tavtool::Reporter report(HOST_PROGRAM);
+    if (!ParseHostOptions(argc, argv, options, error)) return report.Usage("", error);
+    if (options.help || options.version) {
+        std::fputs((options.help ? HostUsage() : tavtool::VersionText(HOST_PROGRAM)).c_str(), stdout);
         return 0;
     }
 
@@ -99,9 +98,11 @@ int main(int argc, char** argv)
     }
 
     std::string root = options.root.empty() ? DefaultDeviceRoot() : options.root;
-    if (!std::filesystem::is_directory(root)) {
-        std::fprintf(stderr, "TGSWinCE: device folder %s does not exist\n", root.c_str());
-        return 1;
+    std::error_code ec;
+    const std::filesystem::file_status rootStatus = std::filesystem::status(root, ec);
+    if (!std::filesystem::is_directory(rootStatus)) {
+        return report.Fail(root, !std::filesystem::exists(rootStatus) ? "the device folder does not exist"
+                                                                       : "the device root is a file, not a folder");
     }
     tavplat::SetDeviceRoot(std::filesystem::absolute(root).string());
 
@@ -143,7 +144,7 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         Host host(display);
-        host.Start();
+        host.Start(TAVString(tavplat::FromUtf8(options.start).c_str()));
         shotsOk &= SaveShots(display, options.shots, 0);
 
         long turn = 0;

@@ -2,6 +2,7 @@
 
 #include "TAVAudioChannel.h"
 #include "TAVAudioDevice.h"
+#include "TAVFXRaster8S.h"
 #include "TAVModAudioItem.h"
 
 TAVSystem::TAVSystem()
@@ -16,6 +17,8 @@ TAVSystem::~TAVSystem()
     if (musicItem) musicItem->Release();
     musicItem = nullptr;
     musicChannel = -1;
+    if (sharedRaster) sharedRaster->Release();
+    sharedRaster = nullptr;
 }
 
 uint32_t TAVSystem::GetVersion()
@@ -43,16 +46,18 @@ void* TAVSystem::Reserved1()
     return nullptr;
 }
 
+// One rasterizer shared by everything the module draws, made on the first request and
+// released with the system object at the module's teardown.
 TAVFXRaster8S* TAVSystem::GetRaster()
 {
+    if (!sharedRaster) sharedRaster = TAVFXRaster8S::Create();
     return sharedRaster;
 }
 
-// The software rasterizer joins the host with the 3D subsystem; until then no module
-// can get one and callers receive null, which they already handle.
+// A rasterizer of the caller's own, not tracked here.
 TAVFXRaster8S* TAVSystem::CreateRaster()
 {
-    return nullptr;
+    return TAVFXRaster8S::Create();
 }
 
 TAVAudioDevice* TAVSystem::GetAudioDevice()

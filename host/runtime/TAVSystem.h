@@ -46,6 +46,9 @@ public:
     void SetDataPath(const TAVString& path) { dataPath = path; }
     void SetCanvas(TAVCanvas* c) { canvas = c; }
     void SetAudioDevice(TAVAudioDevice* d) { audioDevice = d; }
+    // The module PlayMusic loaded (null when none), for applications that show what plays;
+    // the system object keeps it.
+    TAVAudioItem* GetMusicItem() const { return musicItem; }
 
 protected:
     int StartMusicItem();

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "BackendTable.h"
-#include "PngFile.h"
+#include "platform/PngFile.h"
 
 namespace tavplat {
 

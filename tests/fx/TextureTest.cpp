@@ -170,7 +170,8 @@ TEST(TexManagerTest, SavingWritesOccupiedSlotsAndReloadingCompactsThem)
     EXPECT_EQ(t->refCount, 1);  // the manager holds the only reference
 
     // Loading into a manager that already holds textures returns the first new slot.
-    auto again = VectorStream::Make(SavedSet(MakeSet()));
+    TAVRef<TAVFxTexManager> full(MakeSet());
+    auto again = VectorStream::Make(SavedSet(full.get()));
     TAVRef<TAVFxTexManager> other(TAVFxTexManager::Create());
     TAVRef<TAVFxTexture> extra(MakeTexture(4, 9));
     other->AddItem(0x99u, extra.get());

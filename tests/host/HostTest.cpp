@@ -282,6 +282,23 @@ TEST_F(HostTest, DescriptorSettingsCarryOverBetweenModules)
     EXPECT_EQ(host->Settings().AudioBufferFrames(), 1000);
 }
 
+// Values a descriptor cannot sensibly mean are taken as the neutral ones: a negative delay
+// sleeps not at all (not for weeks), an audio buffer past the limit or below 0 is the
+// default, never an overflowed frame count.
+TEST_F(HostTest, DescriptorValuesOutOfRangeAreNeutral)
+{
+    const std::pair<const char*, int> cases[] = {{"Sleep = -5\nAudioBF = 99999999\n", 1000},
+                                                 {"Sleep = -1\nAudioBF = -3\n", 1000},
+                                                 {"Sleep = -2147483648\nAudioBF = 10000\n", 1000000}};
+    for (const auto& [extra, frames] : cases) {
+        Descriptor("Vell/Bin/Vorela.ini", "launcher", RECORDING_MODULE, extra);
+        Start();
+        EXPECT_EQ(host->Settings().frameDelay, 0) << extra;
+        EXPECT_EQ(host->Settings().AudioBufferFrames(), frames) << extra;
+        host.reset();
+    }
+}
+
 TEST_F(HostTest, SystemObjectDescribesTheModule)
 {
     TAVSystem* seen = nullptr;

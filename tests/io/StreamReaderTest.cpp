@@ -14,7 +14,8 @@ namespace {
 
 const std::vector<uint8_t> kBytes = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
 
-// Runs the same checks on a memory reader and on a stream reader of the same bytes.
+// Runs the same checks on a memory reader and on stream readers of the same bytes: a
+// file-like stream (Seek returns 0) and a memory file (Seek returns the new position).
 template <typename Check>
 void OnBothSources(const std::vector<uint8_t>& bytes, Check check)
 {
@@ -23,6 +24,10 @@ void OnBothSources(const std::vector<uint8_t>& bytes, Check check)
     auto stream = tavtest::VectorStream::Make(bytes);
     TAVStreamReader fromStream(stream.get());
     check(fromStream);
+    auto source = tavtest::VectorStream::Make(bytes);
+    TAVStreamHandle memFile(TAVMemFile::CreateFile(source.get(), TAVMemFile::MODE_READ_DETACHED));
+    TAVStreamReader fromMemFile(memFile.get());
+    check(fromMemFile);
 }
 
 TEST(StreamReader, ReadsLittleAndBigEndianValues)

@@ -244,6 +244,22 @@ TEST(ModAudioItem, LargeRequestsAreServedWholeAndEqualSmallOnes)
     EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](int16_t x) { return x != 0; }));
 }
 
+TEST(ModAudioItem, ReportsWhereTheSongIs)
+{
+    TAVRef<TAVModAudioItem> item(TAVModAudioItem::Create(TAVModBuildTables()));
+    TAVMODPOSITION pos{};
+    EXPECT_EQ(item->GetPlayPosition(&pos), -1);
+    auto s = tavtest::VectorStream::Make(PackedSong());
+    ASSERT_EQ(item->LoadDataFromStream(s.get()), 0);
+    void* p = nullptr;
+    // Two silent ticks, then rows of six ticks of 160 frames: row 3 after 2 + 18 ticks.
+    item->GetSample(0, 160 * 20 + 1, &p);
+    ASSERT_EQ(item->GetPlayPosition(&pos), 0);
+    EXPECT_EQ(pos.order, 0);
+    EXPECT_EQ(pos.row, 3);
+    EXPECT_EQ(pos.orders, 1);
+}
+
 // The host's way: the engine reads "\Windows\ModPlay.tab" from the device. Without the
 // file the item plays silence.
 TEST(ModAudioItem, PlaysWithTheDevicesTableFileAndIsSilentWithoutIt)

@@ -122,6 +122,26 @@ TEST(ModPlayer, JumpsAndBreaks)
     }
 }
 
+TEST(ModPlayer, AJumpPastTheOrderListLetsItsRowPlayOut)
+{
+    TAVRef<TAVModModule> m(SongBuilder(1, 1, 6).Cell(0, 1, 0, Fx(0xB, 0xFE)).Build());
+    Engine e(m.get(), nullptr);
+    e.Start();
+    TicksOfRow(e);
+    ASSERT_EQ(e->playingRow, 1);
+    uint32_t rows = e->rowsStarted;
+    // Row 1 keeps its six ticks; the tick after it runs off the list, the next restarts
+    // the song, and row 0 follows two silent ticks later.
+    int ticks = 0;
+    while (e->rowsStarted == rows) {
+        e->AdvanceTick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 5 + 1 + 1 + 2 + 1);
+    EXPECT_EQ(e->playingOrder, 0);
+    EXPECT_EQ(e->playingRow, 0);
+}
+
 TEST(ModPlayer, PatternLoopPlaysItsRowsAgain)
 {
     // E60 at row 4 and E62 at row 8: rows 4-8 three times in all.
