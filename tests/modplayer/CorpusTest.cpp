@@ -1,63 +1,22 @@
-// Real modules from free games: every file loads, and its figures match those the
-// reference players report (expected.tsv beside the files). The corpus lives outside
-// the project's tree, in ../shared/corpus from the repository root.
+// Real modules from free games (ModCorpus.h): every file loads, and its figures match
+// those the reference players report.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include "ModCorpus.h"
 #include "ModLoadSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// TAV_MOD_CORPUS names another folder (a worktree sits elsewhere than the checkout).
-fs::path CorpusDir()
-{
-    if (const char* dir = std::getenv("TAV_MOD_CORPUS")) return dir;
-    return fs::path(TAV_SOURCE_DIR) / ".." / "shared" / "corpus";
-}
-
-struct Expected {
-    std::string file, format;
-    int channels, orders, patterns, samples, instruments, speed, tempo;
-};
-
-std::vector<Expected> ReadExpected()
-{
-    std::vector<Expected> rows;
-    std::ifstream in(CorpusDir() / "expected.tsv");
-    std::string line;
-    std::getline(in, line);  // column names
-    while (std::getline(in, line)) {
-        std::istringstream f(line);
-        Expected e;
-        f >> e.file >> e.format >> e.channels >> e.orders >> e.patterns >> e.samples >>
-            e.instruments >> e.speed >> e.tempo;
-        if (f) rows.push_back(e);
-    }
-    return rows;
-}
-
-modtest::Bytes ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return modtest::Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(ModCorpus, EveryModuleLoadsWithTheReferenceFigures)
 {
-    if (!fs::exists(CorpusDir() / "expected.tsv"))
-        GTEST_SKIP() << "no module corpus at " << CorpusDir().string();
-    std::vector<Expected> rows = ReadExpected();
+    if (!modtest::HaveCorpus())
+        GTEST_SKIP() << "no module corpus at " << modtest::CorpusDir().string();
+    std::vector<modtest::CorpusEntry> rows = modtest::ReadCorpus();
     ASSERT_FALSE(rows.empty());
-    for (const Expected& e : rows) {
+    for (const modtest::CorpusEntry& e : rows) {
         SCOPED_TRACE(e.file);
         modtest::Loaded m;
-        modtest::Bytes bytes = ReadFile(CorpusDir() / e.file);
+        modtest::Bytes bytes = modtest::ReadCorpusFile(e.file);
         ASSERT_GE(m.Load(bytes), 0) << m.Log();
         const TAVMODRECORD& r = m.R();
         EXPECT_EQ(tavplat::ToUtf8(m.module->typeName.c_str()), e.format);

@@ -1,16 +1,18 @@
-// tavmod run as a program: what info prints for each kind of module, and its errors and
-// exit codes.
+// tavmod run as a program: what info prints for each kind of module, packing, rendering
+// to WAV, the table file, and its errors and exit codes.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "ModTables.h"
 #include "ModuleWriters.h"
 #include "TAVModAudioItem.h"
+#include "TAVModPlayer.h"
 #include "TAVRef.h"
 #include "TestSupport.h"
 #include "VectorStream.h"
@@ -41,6 +43,8 @@ protected:
     }
 };
 
+// duration_ms: one pass of 64-row patterns, each tick (8000 * 125) / (tempo * 50) frames
+// at 8000 Hz: MOD 3 x 64 x 6 x 160 frames, S3M 64 x 4 x 133, XM 64 x 3 x 151.
 TEST_F(Tavmod, InfoPrintsTheModuleFigures)
 {
     modtest::ModFile mod;
@@ -65,13 +69,13 @@ TEST_F(Tavmod, InfoPrintsTheModuleFigures)
     const std::pair<const char*, const char*> cases[] = {
         {"song.mod",
          "format: MOD\nname: Name?\nchannels: 4\norders: 3\npatterns: 3\ninstruments: 31\n"
-         "samples: 31\nspeed: 6\ntempo: 125\n"},
+         "samples: 31\nspeed: 6\ntempo: 125\nduration_ms: 23040\n"},
         {"song.s3m",
          "format: S3M\nname: s3m song\nchannels: 4\norders: 1\npatterns: 1\ninstruments: 2\n"
-         "samples: 2\nspeed: 4\ntempo: 150\n"},
+         "samples: 2\nspeed: 4\ntempo: 150\nduration_ms: 4256\n"},
         {"song.xm",
          "format: XM\nname: xm song\nchannels: 12\norders: 1\npatterns: 1\ninstruments: 2\n"
-         "samples: 3\nspeed: 3\ntempo: 132\n"},
+         "samples: 3\nspeed: 3\ntempo: 132\nduration_ms: 3624\n"},
     };
     for (auto [file, expected] : cases) {
         Outcome o = Run(std::string("info ") + file);
@@ -147,6 +151,58 @@ TEST_F(Tavmod, PackLeavesNothingBehindOnFailure)
     EXPECT_EQ(Run("pack song.xm").code, 2);
 }
 
+// The WAV data that render writes: everything after the 44-byte header.
+std::vector<int16_t> WavSamples(const std::string& bytes)
+{
+    std::vector<int16_t> v((bytes.size() - 44) / 2);
+    std::memcpy(v.data(), bytes.data() + 44, v.size() * 2);
+    return v;
+}
+
+TEST_F(Tavmod, RenderPlaysThroughTheModuleAudioItem)
+{
+    modtest::XmFile xm;
+    xm.channels = 2;
+    xm.patterns[0].cells[{0, 0}] = {49, 1, 0, 0, 0};
+    xm.patterns[0].cells[{4, 1}] = {56, 1, 0, 0, 0};
+    modtest::XmInstrument a;
+    modtest::Bytes wave;
+    for (int i = 0; i < 64; ++i) wave.push_back(i < 32 ? 4 : uint8_t(-4));
+    a.samples = {{.data = wave, .loopStart = 0, .loopLength = 64, .type = 1}};
+    xm.instruments = {a};
+    Write("song.xm", xm.Write());
+
+    ASSERT_EQ(Run("render song.xm mono.wav --seconds 2").code, 0);
+    std::string mono = dir.Read("mono.wav");
+    ASSERT_EQ(mono.size(), 44u + 2 * 8000 * 2);
+    EXPECT_EQ(mono.substr(0, 4), "RIFF");
+    EXPECT_EQ(WavSamples(mono), Play(xm.Write(), 16000));
+
+    ASSERT_EQ(Run("render song.xm stereo.wav --seconds 1 --rate 11025 --stereo").code, 0);
+    std::string stereo = dir.Read("stereo.wav");
+    ASSERT_EQ(stereo.size(), 44u + 11025 * 4);
+    EXPECT_EQ(uint8_t(stereo[22]), 2);                                    // channels
+    EXPECT_EQ(uint8_t(stereo[24]) | uint8_t(stereo[25]) << 8, 11025);  // rate
+    TAVRef<TAVModAudioItem> item(TAVModAudioItem::Create(TAVModBuildTables()));
+    auto s = tavtest::VectorStream::Make(xm.Write());
+    ASSERT_EQ(item->LoadDataFromStream(s.get()), 0);
+    TAVAUDIOFORMAT format{0, 1, 11025, 0, 1};
+    item->SetFormat(&format);
+    void* p = nullptr;
+    ASSERT_EQ(item->GetSample(0, 11025, &p), 11025);
+    EXPECT_EQ(WavSamples(stereo), std::vector<int16_t>(static_cast<int16_t*>(p),
+                                                       static_cast<int16_t*>(p) + 2 * 11025));
+}
+
+TEST_F(Tavmod, TableWritesThePlayersTableFile)
+{
+    ASSERT_EQ(Run("table ModPlay.tab").code, 0);
+    TAVRef<TAVModPlayer> player(TAVModPlayer::Create(TAVModBuildTables()));
+    auto expected = tavtest::VectorStream::Make();
+    player->SaveDataToStream(expected.get());
+    EXPECT_EQ(dir.Read("ModPlay.tab"), std::string(expected->bytes.begin(), expected->bytes.end()));
+}
+
 TEST_F(Tavmod, ErrorsNameTheFileAndUsageErrorsExitWith2)
 {
     dir.Write("text.mod", std::string(3000, 'a'));
@@ -164,6 +220,11 @@ TEST_F(Tavmod, ErrorsNameTheFileAndUsageErrorsExitWith2)
         {"info", 2, "tavmod info: expected FILE"},
         {"info a b", 2, "tavmod info:"},
         {"nosuchverb x", 2, "nosuchverb"},
+        {"render missing.mod out.wav", 1, "tavmod: missing.mod: "},
+        {"render text.mod out.wav --seconds 0", 2, "--seconds"},
+        {"render text.mod out.wav --rate 500", 2, "--rate"},
+        {"render text.mod", 2, "tavmod render:"},
+        {"table", 2, "tavmod table:"},
     };
     for (const Case& c : cases) {
         Outcome o = Run(c.args);
@@ -171,6 +232,7 @@ TEST_F(Tavmod, ErrorsNameTheFileAndUsageErrorsExitWith2)
         EXPECT_NE(o.err.find(c.err), std::string::npos) << c.args << ": " << o.err;
         EXPECT_EQ(o.out, "") << c.args;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.wav")));
     Outcome help = Run("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("info"), std::string::npos);

@@ -7,5 +7,7 @@ namespace tavmod {
 
 int RunInfo(const tavtool::Args& args, const tavtool::Reporter& report);
 int RunPack(const tavtool::Args& args, const tavtool::Reporter& report);
+int RunRender(const tavtool::Args& args, const tavtool::Reporter& report);
+int RunTable(const tavtool::Args& args, const tavtool::Reporter& report);
 
 }  // namespace tavmod

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "ModPassLength.h"
 #include "ModuleFile.h"
 #include "platform/Utf.h"
 
@@ -13,6 +14,16 @@ namespace tavmod {
 namespace {
 
 using Facts = std::vector<std::pair<std::string, std::string>>;
+
+// One pass through the song as the player plays it at 8000 Hz (the engine run tick by
+// tick, each tick the mixer's whole number of frames), at most 30 minutes.
+uint64_t PassMilliseconds(const ModuleFile& file)
+{
+    constexpr uint32_t RATE = 8000;
+    constexpr uint64_t LIMIT = uint64_t(RATE) * 30 * 60;
+    TAVMODPASS pass = TAVModMeasurePass(&file.Module()->record, TAVModBuildTables(), RATE, LIMIT);
+    return pass.frames * 1000 / RATE;
+}
 
 // The figures of the module record, in the order they are printed.
 Facts RecordFacts(const ModuleFile& file)
@@ -30,6 +41,7 @@ Facts RecordFacts(const ModuleFile& file)
         {"samples", std::to_string(samples)},
         {"speed", std::to_string(r.initialSpeed)},
         {"tempo", std::to_string(r.initialTempo)},
+        {"duration_ms", std::to_string(PassMilliseconds(file))},
     };
 }
 
