@@ -186,8 +186,12 @@ int GalleryApp::HandleMsg(uint32_t msg, uint32_t p)
         case TAVKEY_RIGHT:
         case TAVKEY_A:
             return mode_->HandleMsg(msg, p);
+        case TAVKEY_B:
+            return closeButton_->HandleMsg(msg, p);
+        case TAVKEY_C:
+            return soundButton_ ? soundButton_->HandleMsg(msg, p) : 0;
         default:
-            return root_->HandleMsg(msg, p);
+            return 0;
         }
     }
     return root_->HandleMsg(msg, p);

@@ -139,7 +139,16 @@ Carried SpanSteps(const Carried& l, const Carried& r, int32_t n)
 }
 
 // Paints n pixels from px (and their z cells from zc) with values starting at v and
-// stepping by s; u and v are here the 16.16 texture coordinates themselves.
+// stepping by s; u and v are here the 16.16 texture coordinates themselves. Everything
+// the loop reads is copied to locals first: the pixel stores may alias any byte, so
+// fields read through the context would be reloaded for every pixel.
+//
+// The texel index takes bits [26 - n, 26) of u as the column and of v as the row. With v
+// carried as v * 2^n in 64 bits (exact in its low 32 + n bits, whatever wraps above),
+// both are found with the one shift 26 - n: (u >> s) & uMask and (v' >> s) & vMask.
+//
+// Keyed pixels are written without a branch (the old pixel where the key matches): the
+// key is scattered over the texture, so a branch would be mispredicted often.
 template <class Form>
 inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px, uint32_t* zc,
                      int32_t n, Carried v, const Carried& s)
@@ -147,28 +156,51 @@ inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px,
     if constexpr (!Form::kGouraud && !Form::kTextured && !Form::kUsed) {
         std::memset(px, k.color, size_t(n));
     } else {
-        for (int32_t i = 0; i < n; ++i, Advance<Form>(v, s)) {
-            uint32_t z = 0;
+        const uint8_t* const texels = c.texels;
+        const uint32_t shift = c.uShift, rowScale = c.uShift - c.vShift;
+        const uint64_t uMask = c.uMask, vMask = c.vMask;
+        const uint32_t key = c.colorKey, zbase = c.zbase;
+        const uint8_t* const light = Form::kGouraud && !Form::kTextured ? k.row
+                                     : Form::kGouraud                   ? c.light
+                                                                        : k.column;
+        const uint8_t color = k.color;
+        uint32_t level = v.level, z = v.z;
+        uint64_t u = v.u, w = uint64_t(v.v) << rowScale;
+        const uint32_t dl = s.level, dz = s.z;
+        const uint64_t du = s.u, dw = uint64_t(s.v) << rowScale;
+        for (int32_t i = 0; i < n; ++i) {
+            uint32_t depth = 0;
+            bool draw = true;
             if constexpr (Form::kUsed) {
-                z = c.zbase + (v.z >> Form::kDepthShift);
-                if (!Form::Passes(zc + i, z)) continue;
+                depth = zbase + (z >> Form::kDepthShift);
+                draw = Form::Passes(zc + i, depth);
             }
             uint8_t out;
             if constexpr (Form::kTextured) {
-                const uint8_t t = c.Texel(v.u, v.v);
-                if constexpr (Form::kKeyed)
-                    if (t == c.colorKey) continue;
+                const uint32_t t = texels[((u >> shift) & uMask) + ((w >> shift) & vMask)];
+                if constexpr (Form::kKeyed) draw = draw & (t != key);
                 if constexpr (Form::kGouraud)
-                    out = c.light[(uint32_t(t) << 8) + (v.level >> 16)];
+                    out = light[(t << 8) + (level >> 16)];
                 else
-                    out = k.column[uint32_t(t) << 8];
+                    out = light[t << 8];
             } else if constexpr (Form::kGouraud) {
-                out = k.row[v.level >> 16];
+                out = light[level >> 16];
             } else {
-                out = k.color;
+                out = color;
             }
-            px[i] = out;
-            if constexpr (Form::kUsed) Form::Store(zc + i, z);
+            if constexpr (Form::kKeyed) {
+                px[i] = draw ? out : px[i];
+                if constexpr (Form::kStores) zc[i] = draw ? depth : zc[i];
+            } else if (draw) {
+                px[i] = out;
+                if constexpr (Form::kUsed) Form::Store(zc + i, depth);
+            }
+            if constexpr (Form::kGouraud) level += dl;
+            if constexpr (Form::kTextured) {
+                u += du;
+                w += dw;
+            }
+            if constexpr (Form::kCarriesDepth) z += dz;
         }
     }
 }

@@ -76,7 +76,7 @@ int MaxChannel(const Screenshot& shot)
 // folder, and with `saved` descriptors (copies of Lights Out's) in the second folder.
 class LauncherDevice {
 public:
-    explicit LauncherDevice(const std::vector<std::string>& saved = {})
+    explicit LauncherDevice(const std::vector<std::string>& saved = {}, const std::string& broken = "")
     {
         fs::copy(DemoDevice::Root(), dir_.Path(), fs::copy_options::recursive);
         for (const auto& entry : fs::directory_iterator(dir_.File("Vell/Game"))) {
@@ -87,6 +87,9 @@ public:
         }
         for (const std::string& name : saved)
             fs::copy_file(dir_.File("Vell/Game/LightsOut.ini"), dir_.File("xxSave/" + name + ".ini"));
+        // A descriptor whose module library is missing.
+        if (!broken.empty())
+            dir_.Write("xxSave/" + broken + ".ini", "<Game>\nTAV = \\\\Vell\\\\Game\\\\LightsOut.TAV\nDLL = Missing.dll\n");
     }
     RunStart Start() const { return RunStart{dir_.Path(), ""}; }
 
@@ -192,6 +195,17 @@ TEST_F(LauncherTest, CloseButtonEndsTheHost)
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_EQ(MaxChannel(run.Shot(FADED_IN + 30)), 0) << "a blank canvas while closing";
     EXPECT_FALSE(run.HasShot(300)) << "the host ended";
+}
+
+TEST_F(LauncherTest, AGameThatCannotStartLeadsBackToTheLauncher)
+{
+    LauncherDevice dev({}, "Broken");
+    // The fourth row, after the three games.
+    std::string script = Press(FADED_IN, "down") + Press(FADED_IN + 2, "down") + Press(FADED_IN + 4, "down") +
+                         Press(FADED_IN + 6, "a");
+    DemoRun run(dev.Start(), script, {200}, 200);
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_TRUE(ShowsLauncher(run.Shot(200)));
 }
 
 TEST_F(LauncherTest, TapBelowTheLastRowDoesNothing)
