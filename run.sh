@@ -27,17 +27,18 @@ fi
 shots=out/screenshots
 rm -rf "$shots"
 mkdir -p "$shots"
-args=(--headless --frames 700 --script scripts/demo-input.txt --wav out/demo.wav)
+args=(--headless --frames 1300 --script scripts/demo-input.txt --wav out/demo.wav)
 steps=(
-    1:01-launcher-fading-in 30:02-launcher-half-faded 65:03-launcher 75:04-launcher-second-row
+    1:01-launcher-fading-in 30:02-launcher-half-faded 65:03-launcher 85:04-launcher-third-row
     100:05-fading-out 118:06-loading 150:07-lights-out 190:08-lights-out-played
-    260:09-back-at-the-launcher 290:10-third-row 350:11-star-catch 420:12-star-catch-played
-    530:13-back-again 570:14-closing
+    260:09-back-at-the-launcher 290:10-fourth-row 350:11-star-catch 420:12-star-catch-played
+    590:13-gallery 640:14-gallery-played 790:15-jukebox 850:16-jukebox-playing
+    1030:17-turntable 1080:18-turntable-modes 1160:19-back-again 1185:20-closing
 )
 for step in "${steps[@]}"; do
     args+=(--shot "${step%%:*}:$shots/${step#*:}.png")
 done
-echo "No display found: a headless tour of the launcher and two games (scripts/demo-input.txt)"
+echo "No display found: a headless tour of the launcher and every demo game (scripts/demo-input.txt)"
 "$host" "${args[@]}" >/dev/null
 echo "Screenshots (240 x 320), one per step: $shots/"
 ls "$shots" | sed 's/^/    /'

@@ -1,6 +1,7 @@
 #include "MenuPage.h"
 
 #include "GameCatalogue.h"
+#include "SharedPalette.h"
 #include "TAVBlendTable8.h"
 #include "TAVCanvas.h"
 #include "TAVFont.h"
@@ -38,8 +39,6 @@ constexpr int kBarHiddenY = 280;
 constexpr int kBarShownY = 250;
 // Frames of "Loading..." before the host is asked to switch.
 constexpr int kLoadingFrames = 5;
-// Palette index of the selection frame (the palette's red).
-constexpr uint32_t kFrameColour = 6;
 
 template <typename T>
 void Drop(T*& p)
@@ -185,7 +184,7 @@ void MenuPage::Paint()
         bool hasIcon = menu->GetItemImage(selected) != nullptr;
         int top = rowPos.y + (hasIcon ? 34 : 31);
         int bottom = rowPos.y + (hasIcon ? 59 : 56);
-        canvas->SetPenColorDrt(kFrameColour);
+        canvas->SetPenColorDrt(tavkit::pal::RED);
         canvas->Line(4, top, 203, top);
         canvas->Line(4, bottom, 203, bottom);
         canvas->Line(4, top, 4, bottom);

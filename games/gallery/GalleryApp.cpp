@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "GameResources.h"
+#include "SharedPalette.h"
 #include "TAVAudioItem.h"
 #include "TAVButton.h"
 #include "TAVCanvas.h"
@@ -22,8 +22,6 @@ namespace {
 constexpr int kFadeInMs = 500;
 // Frames each picture of the spinning label stays.
 constexpr int kSpinFrames = 8;
-// Palette entries of the shared palette.
-constexpr uint32_t kNavy = 1, kHudBar = 2, kGrey = 5, kHudLine = 15;
 
 // The sprites of Sprites.RPK, in the list's order.
 const wchar* const kSpriteNames[] = {u"Ship",   u"Gem",        u"Ring",        u"Spark",       u"Marker",
@@ -52,9 +50,7 @@ void GalleryApp::Free()
     if (root_) root_->ReleaseAll();
     root_ = nullptr;
     fade_.Clear();
-    palette_.reset();
-    textFont_.reset();
-    focusFont_.reset();
+    look_ = tavkit::SystemLook();
     sprites_.reset();
     ui_.reset();
     sounds_.reset();
@@ -81,25 +77,21 @@ int GalleryApp::Init(TAVSystem* system, int p)
     audio_ = system->GetAudioDevice();
     updateRect = {0, 0, 207, 279};
 
-    TAVString systemPath = tavkit::SystemPath(system);
+    bool loaded = look_.Load(system);
+    fade_.SetSource(look_.palette.get());
     TAVString dataPath = system->GetDataPath();
-    palette_.reset(TAVPalette::Create());
-    int result = palette_->ImportPAL(systemPath + u"STD.PAL");
-    fade_.SetSource(palette_.get());
-    textFont_ = tavkit::LoadObject<TAVSimpleFont>(systemPath + u"MGray.TFT");
-    focusFont_ = tavkit::LoadObject<TAVSimpleFont>(systemPath + u"MRed.TFT");
     sprites_ = tavkit::LoadObject<TAVImgManager>(dataPath + u"Sprites.RPK");
     ui_ = tavkit::LoadObject<TAVImgManager>(dataPath + u"Controls.RPK");
     sounds_ = tavkit::LoadObject<TAVAudioManager>(dataPath + u"Sounds.SET");
-    if (!textFont_ || !focusFont_ || !sprites_ || !ui_ || !sounds_) result = -1;
+    loaded = loaded && sprites_ && ui_ && sounds_;
 
-    remap_ = MakeRemapTable(palette_.get());
+    remap_ = MakeRemapTable(look_.palette.get());
     blend_.reset(TAVBlendTable8::Create());
-    if (result == 0) blend_->BuildAphaTable(palette_.get(), 0.5f, 0.5f);
+    if (look_.palette && look_.palette->numColors == 256) blend_->BuildAphaTable(look_.palette.get(), 0.5f, 0.5f);
 
     BuildControls();
     fade_.Start(tavkit::PaletteFader::FADING_IN, kFadeInMs);
-    return result < 0 ? -1 : 0;
+    return loaded ? 0 : -1;
 }
 
 void GalleryApp::BuildControls()
@@ -108,20 +100,20 @@ void GalleryApp::BuildControls()
         return ui_ ? static_cast<TAVRLEImage*>(ui_->GetItemByIdNamei(tavkit::NameId(name))) : nullptr;
     };
 
-    root_ = TAVStaticText::Create(nullptr, canvas, ID_LABEL, TAVPoint{8, 28}, TAVString(u"Sprites"), focusFont_.get());
+    root_ = TAVStaticText::Create(nullptr, canvas, ID_LABEL, TAVPoint{8, 28}, TAVString(u"Sprites"), look_.focusFont.get());
 
     bar_ = TAVScrollBar::Create(nullptr, canvas, ID_BAR, TAVSBAR_VERT, 0, 1, TAVPoint{106, 44}, TAVPoint{10, 100},
                                 uiImage(u"Thumb"));
     list_ = TAVTextListBox::Create(nullptr, canvas, ID_LIST, TAVPoint{8, 44}, TAVPoint{96, 100}, nullptr, bar_,
-                                   textFont_.get(), focusFont_.get());
+                                   look_.textFont.get(), look_.focusFont.get());
     // The list holds its own reference on the bar; the tree keeps the creator's.
     FillList();
     list_->SetItemIndex(0);
     list_->SetFocused(1);
     list_->AddObserver(this);
 
-    mode_ = TAVTextSelector::Create(nullptr, canvas, ID_MODE, TAVPoint{8, 152}, TAVPoint{196, 16}, textFont_.get(),
-                                    focusFont_.get(), TAVString(u"Drawn:"));
+    mode_ = TAVTextSelector::Create(nullptr, canvas, ID_MODE, TAVPoint{8, 152}, TAVPoint{196, 16}, look_.textFont.get(),
+                                    look_.focusFont.get(), TAVString(u"Drawn:"));
     for (const wchar* name : kModeNames) mode_->AddValue(TAVString(name));
     mode_->SetFocused(1);
 
@@ -133,7 +125,7 @@ void GalleryApp::BuildControls()
     }
 
     closeButton_ = TAVTextBtn::Create(nullptr, canvas, ID_CLOSE, TAVPoint{132, 244}, TAVString(u"Close"),
-                                      textFont_.get(), focusFont_.get());
+                                      look_.textFont.get(), look_.focusFont.get());
     closeButton_->SetSize(TAVPoint{68, 24});
     // The host sends no key-up for B, so the button acts when B goes down.
     closeButton_->SetBtnKey(TAVKEY_B);
@@ -194,8 +186,12 @@ int GalleryApp::HandleMsg(uint32_t msg, uint32_t p)
         case TAVKEY_RIGHT:
         case TAVKEY_A:
             return mode_->HandleMsg(msg, p);
+        case TAVKEY_B:
+            return closeButton_->HandleMsg(msg, p);
+        case TAVKEY_C:
+            return soundButton_ ? soundButton_->HandleMsg(msg, p) : 0;
         default:
-            return root_->HandleMsg(msg, p);
+            return 0;
         }
     }
     return root_->HandleMsg(msg, p);
@@ -221,8 +217,8 @@ void GalleryApp::DrawBackdrop(int left, int top, int right, int bottom)
     // Stripes behind the large picture, so that blending shows.
     for (int y = top; y <= bottom; y += 8) {
         int end = y + 3 < bottom ? y + 3 : bottom;
-        canvas->FillRect(left, y, right, end, kGrey);
-        if (end + 1 <= bottom) canvas->FillRect(left, end + 1, right, end + 4 < bottom ? end + 4 : bottom, kNavy);
+        canvas->FillRect(left, y, right, end, tavkit::pal::GREY);
+        if (end + 1 <= bottom) canvas->FillRect(left, end + 1, right, end + 4 < bottom ? end + 4 : bottom, tavkit::pal::NAVY);
     }
 }
 
@@ -252,11 +248,11 @@ void GalleryApp::Paint()
 {
     if (!canvas) return;
     fade_.Apply(canvas);
-    canvas->SetFillColorDrt(kNavy);
+    canvas->SetFillColorDrt(tavkit::pal::NAVY);
     canvas->Clear();
-    canvas->FillRect(0, 0, 207, 19, kHudBar);
-    canvas->FillRect(0, 20, 207, 20, kHudLine);
-    canvas->SetFont(focusFont_.get());
+    canvas->FillRect(0, 0, 207, 19, tavkit::pal::BAR);
+    canvas->FillRect(0, 20, 207, 20, tavkit::pal::LINE);
+    canvas->SetFont(look_.focusFont.get());
     canvas->TextOut(6, 2, TAVString(u"Gallery"));
 
     // The large picture in the chosen mode, centred on the stripes.
@@ -270,7 +266,7 @@ void GalleryApp::Paint()
     }
 
     // The three modes side by side, each over its own stripes and named below.
-    canvas->SetFont(textFont_.get());
+    canvas->SetFont(look_.textFont.get());
     for (int m = 0; m < 3; ++m) {
         int left = 8 + m * 66;
         DrawBackdrop(left, 174, left + 59, 209);

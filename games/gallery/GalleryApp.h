@@ -7,6 +7,7 @@
 // B or the Close button return to the launcher. The stylus works on every control.
 #pragma once
 
+#include "GameResources.h"
 #include "PaletteFader.h"
 #include "TAVApp.h"
 #include "TAVAudioManager.h"
@@ -55,9 +56,7 @@ private:
     void DrawBackdrop(int left, int top, int right, int bottom);
 
     tavkit::PaletteFader fade_;
-    TAVRef<TAVPalette> palette_;
-    TAVRef<TAVSimpleFont> textFont_;
-    TAVRef<TAVSimpleFont> focusFont_;
+    tavkit::SystemLook look_;
     TAVRef<TAVImgManager> sprites_;
     TAVRef<TAVImgManager> ui_;
     TAVRef<TAVAudioManager> sounds_;

@@ -21,6 +21,16 @@ uint32_t NameId(const wchar* name)
     return TAVSHACode::SHA(name, TAVTextUtil::Strlen(name));
 }
 
+bool SystemLook::Load(TAVSystem* system)
+{
+    TAVString systemPath = SystemPath(system);
+    palette.reset(TAVPalette::Create());
+    bool ok = palette->ImportPAL(systemPath + u"STD.PAL") == 0;
+    textFont = LoadObject<TAVSimpleFont>(systemPath + u"MGray.TFT");
+    focusFont = LoadObject<TAVSimpleFont>(systemPath + u"MRed.TFT");
+    return ok && textFont && focusFont;
+}
+
 void PlaySound(TAVAudioDevice* device, TAVAudioItem* item)
 {
     if (!device || !item) return;

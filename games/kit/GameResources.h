@@ -2,6 +2,8 @@
 // engine objects from a package, look items up by name and play a sound effect.
 #pragma once
 
+#include "TAVFont.h"
+#include "TAVPalette.h"
 #include "TAVRef.h"
 #include "TAVStreamHandle.h"
 #include "TAVString.h"
@@ -28,6 +30,16 @@ TAVRef<T> LoadObject(const TAVString& path)
     if (!object || !stream || object->LoadDataFromStream(stream.get()) < 0) return {};
     return object;
 }
+
+// What every screen of the system is drawn with: the shared palette and the two fonts of
+// the system package, MGray.TFT for text and MRed.TFT for titles and focus.
+struct SystemLook {
+    TAVRef<TAVPalette> palette;
+    TAVRef<TAVSimpleFont> textFont;
+    TAVRef<TAVSimpleFont> focusFont;
+    // False when something is missing or damaged (the rest is still loaded).
+    bool Load(TAVSystem* system);
+};
 
 // Starts `item` on a free channel at full volume; nothing without a device or an item.
 void PlaySound(TAVAudioDevice* device, TAVAudioItem* item);

@@ -1,6 +1,6 @@
 #include "LightsApp.h"
 
-#include "GameResources.h"
+#include "SharedPalette.h"
 #include "TAVAudioItem.h"
 #include "TAVCanvas.h"
 #include "TAVSystem.h"
@@ -10,16 +10,13 @@ namespace lights {
 namespace {
 
 constexpr int kFadeInMs = 500;
-// Palette entries of the shared palette.
-constexpr uint32_t kNavy = 1, kHudBar = 2, kRed = 6, kHudLine = 15;
 
 }  // namespace
 
 void LightsApp::Free()
 {
     fade_.Clear();
-    textFont_.reset();
-    titleFont_.reset();
+    look_ = tavkit::SystemLook();
     tiles_.reset();
     sounds_.reset();
 }
@@ -43,20 +40,15 @@ int LightsApp::Init(TAVSystem* system, int p)
     audio_ = system->GetAudioDevice();
     updateRect = {0, 0, 207, 279};
 
-    TAVString systemPath = tavkit::SystemPath(system);
+    bool loaded = look_.Load(system);
+    fade_.SetSource(look_.palette.get());
     TAVString dataPath = system->GetDataPath();
-    TAVRef<TAVPalette> palette(TAVPalette::Create());
-    int result = palette->ImportPAL(systemPath + u"STD.PAL");
-    fade_.SetSource(palette.get());
-    textFont_ = tavkit::LoadObject<TAVSimpleFont>(systemPath + u"MGray.TFT");
-    titleFont_ = tavkit::LoadObject<TAVSimpleFont>(systemPath + u"MRed.TFT");
     tiles_ = tavkit::LoadObject<TAVImgManager>(dataPath + u"Tiles.RPK");
     sounds_ = tavkit::LoadObject<TAVAudioManager>(dataPath + u"Sounds.SET");
-    if (!textFont_ || !titleFont_ || !tiles_ || !sounds_) result = -1;
 
     board_.NewPuzzle(seed_);
     fade_.Start(tavkit::PaletteFader::FADING_IN, kFadeInMs);
-    return result < 0 ? -1 : 0;
+    return loaded && tiles_ && sounds_ ? 0 : -1;
 }
 
 int LightsApp::Update(int)
@@ -98,10 +90,10 @@ void LightsApp::Paint()
 {
     if (!canvas) return;
     fade_.Apply(canvas);
-    canvas->SetFillColorDrt(kNavy);
+    canvas->SetFillColorDrt(tavkit::pal::NAVY);
     canvas->Clear();
-    canvas->FillRect(0, 0, 207, 21, kHudBar);
-    canvas->FillRect(0, 22, 207, 22, kHudLine);
+    canvas->FillRect(0, 0, 207, 21, tavkit::pal::BAR);
+    canvas->FillRect(0, 22, 207, 22, tavkit::pal::LINE);
     DrawBoard();
     DrawText();
 }
@@ -121,7 +113,7 @@ void LightsApp::DrawBoard()
     }
     // The keyboard cursor: a red frame around its lamp.
     int cx = BOARD_X + board_.CursorX() * TILE, cy = BOARD_Y + board_.CursorY() * TILE;
-    canvas->SetPenColorDrt(kRed);
+    canvas->SetPenColorDrt(tavkit::pal::RED);
     canvas->Line(cx - 1, cy - 1, cx + TILE, cy - 1);
     canvas->Line(cx - 1, cy + TILE, cx + TILE, cy + TILE);
     canvas->Line(cx - 1, cy - 1, cx - 1, cy + TILE);
@@ -130,17 +122,17 @@ void LightsApp::DrawBoard()
 
 void LightsApp::DrawText()
 {
-    canvas->SetFont(titleFont_.get());
+    canvas->SetFont(look_.focusFont.get());
     canvas->TextOut(6, 3, TAVString(u"Lights Out"));
-    canvas->SetFont(textFont_.get());
+    canvas->SetFont(look_.textFont.get());
     TAVString moves;
     moves.Format(u"Moves: %d", board_.Moves());
     canvas->TextOut(140, 5, moves);
     int textY = BOARD_Y + LightsBoard::SIZE * TILE + 14;
     if (board_.Solved()) {
-        canvas->SetFont(titleFont_.get());
+        canvas->SetFont(look_.focusFont.get());
         canvas->TextOut(40, textY, TAVString(u"All dark! Start: again"));
-        canvas->SetFont(textFont_.get());
+        canvas->SetFont(look_.textFont.get());
     } else {
         canvas->TextOut(10, textY, TAVString(u"Tap a lamp or press A to flip it"));
     }

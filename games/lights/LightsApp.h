@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LightsBoard.h"
+#include "GameResources.h"
 #include "PaletteFader.h"
 #include "TAVApp.h"
 #include "TAVFont.h"
@@ -39,8 +40,7 @@ private:
 
     LightsBoard board_;
     tavkit::PaletteFader fade_;
-    TAVRef<TAVSimpleFont> textFont_;
-    TAVRef<TAVSimpleFont> titleFont_;
+    tavkit::SystemLook look_;
     TAVRef<TAVImgManager> tiles_;
     TAVRef<TAVAudioManager> sounds_;
     TAVAudioDevice* audio_ = nullptr;  // the host's

@@ -12,6 +12,7 @@
 #include "DemoRun.h"
 #include "GalleryApp.h"
 #include "LightsApp.h"
+#include "SharedPalette.h"
 #include "TestSupport.h"
 
 using namespace tave2e;
@@ -31,8 +32,9 @@ int IconY(int row)
     return 36 + 2 + 26 * row;
 }
 
-// Palette entries of the shared palette.
-constexpr int YELLOW = 7, RED = 6, WHITE = 3, DARK_TILE = 16 + 2, GREY = 5, NAVY = 1;
+using namespace tavkit::pal;
+// The fill of a dark Lights Out tile.
+constexpr uint32_t DARK_TILE = Cube(0, 0, 2);
 
 // Screen point of a canvas point.
 std::string Point(int x, int y)
@@ -74,17 +76,21 @@ int MaxChannel(const Screenshot& shot)
 // folder, and with `saved` descriptors (copies of Lights Out's) in the second folder.
 class LauncherDevice {
 public:
-    explicit LauncherDevice(const std::vector<std::string>& saved = {})
+    explicit LauncherDevice(const std::vector<std::string>& saved = {}, const std::string& broken = "",
+                            bool noGames = false)
     {
         fs::copy(DemoDevice::Root(), dir_.Path(), fs::copy_options::recursive);
         for (const auto& entry : fs::directory_iterator(dir_.File("Vell/Game"))) {
             std::string name = entry.path().filename().string();
-            if (entry.path().extension() == ".ini" && name != "Gallery.ini" && name != "LightsOut.ini" &&
-                name != "StarCatch.ini")
+            if (entry.path().extension() == ".ini" &&
+                (noGames || (name != "Gallery.ini" && name != "LightsOut.ini" && name != "StarCatch.ini")))
                 fs::remove(entry.path());
         }
         for (const std::string& name : saved)
             fs::copy_file(dir_.File("Vell/Game/LightsOut.ini"), dir_.File("xxSave/" + name + ".ini"));
+        // A descriptor whose module library is missing.
+        if (!broken.empty())
+            dir_.Write("xxSave/" + broken + ".ini", "<Game>\nTAV = \\\\Vell\\\\Game\\\\LightsOut.TAV\nDLL = Missing.dll\n");
     }
     RunStart Start() const { return RunStart{dir_.Path(), ""}; }
 
@@ -104,7 +110,7 @@ protected:
         ASSERT_TRUE(ok) << error;
     }
 
-    Rgb Colour(int index) const { return device_.ScreenColour(index); }
+    Rgb Colour(uint32_t index) const { return device_.ScreenColour(index); }
 
     bool ShowsLauncher(const Screenshot& shot) const
     {
@@ -169,7 +175,7 @@ TEST_F(LauncherTest, ChoosesAGameThenReturnsWhenItCloses)
 
     Screenshot loadingShot = run.Shot(loading);
     EXPECT_GT(CountColour(loadingShot, Colour(RED), 6, 3, 100, 20), 20) << "\"Loading...\" in red";
-    EXPECT_EQ(CountColour(loadingShot, Colour(0), 0, 30, 207, 279), 208 * 250) << "a cleared canvas below it";
+    EXPECT_EQ(CountColour(loadingShot, Colour(BLACK), 0, 30, 207, 279), 208 * 250) << "a cleared canvas below it";
 
     EXPECT_TRUE(ShowsLightsOut(run.Shot(inGame)));
     EXPECT_TRUE(ShowsLauncher(run.Shot(backHome))) << "closing the game returns to the launcher";
@@ -190,6 +196,26 @@ TEST_F(LauncherTest, CloseButtonEndsTheHost)
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_EQ(MaxChannel(run.Shot(FADED_IN + 30)), 0) << "a blank canvas while closing";
     EXPECT_FALSE(run.HasShot(300)) << "the host ended";
+}
+
+TEST_F(LauncherTest, AGameThatCannotStartLeadsBackToTheLauncher)
+{
+    LauncherDevice dev({}, "Broken");
+    // The fourth row, after the three games.
+    std::string script = Press(FADED_IN, "down") + Press(FADED_IN + 2, "down") + Press(FADED_IN + 4, "down") +
+                         Press(FADED_IN + 6, "a");
+    DemoRun run(dev.Start(), script, {200}, 200);
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_TRUE(ShowsLauncher(run.Shot(200)));
+}
+
+TEST_F(LauncherTest, WithoutGamesStartAndAChooseNothing)
+{
+    LauncherDevice dev({}, "", true);
+    // START's face lies at (5, 250) once the bar has slid up.
+    DemoRun run(dev.Start(), Tap(FADED_IN, 49, 265) + Press(FADED_IN + 5, "a"), {FADED_IN - 1, 150}, 150);
+    EXPECT_TRUE(ShowsLauncher(run.Shot(150)));
+    EXPECT_TRUE(run.Shot(FADED_IN - 1).SameCanvasArea(run.Shot(150), 0, 0, 207, 279)) << "nothing moved";
 }
 
 TEST_F(LauncherTest, TapBelowTheLastRowDoesNothing)
