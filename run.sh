@@ -22,16 +22,24 @@ if [ $# -gt 0 ]; then
     exec "$host" --headless "$@"
 fi
 
-# The demonstration: 400 idle turns at most (button B ends the game at turn 300), a
-# screenshot every 20 turns and everything the game played.
+# The demonstration: the tour of scripts/demo-input.txt, with a screenshot of each step
+# and everything the games played. The host ends when the tour closes the launcher.
 shots=out/screenshots
 rm -rf "$shots"
 mkdir -p "$shots"
-args=(--headless --frames 400 --script scripts/demo-input.txt --wav out/demo.wav)
-for frame in 1 $(seq 20 20 300); do
-    args+=(--shot "$frame:$shots/frame-$(printf %04d "$frame").png")
+args=(--headless --frames 1300 --script scripts/demo-input.txt --wav out/demo.wav)
+steps=(
+    1:01-launcher-fading-in 30:02-launcher-half-faded 65:03-launcher 85:04-launcher-third-row
+    100:05-fading-out 118:06-loading 150:07-lights-out 190:08-lights-out-played
+    260:09-back-at-the-launcher 290:10-fourth-row 350:11-star-catch 420:12-star-catch-played
+    590:13-gallery 640:14-gallery-played 790:15-jukebox 850:16-jukebox-playing
+    1030:17-turntable 1080:18-turntable-modes 1160:19-back-again 1185:20-closing
+)
+for step in "${steps[@]}"; do
+    args+=(--shot "${step%%:*}:$shots/${step#*:}.png")
 done
-echo "No display found: running the demo game headless with scripts/demo-input.txt"
+echo "No display found: a headless tour of the launcher and every demo game (scripts/demo-input.txt)"
 "$host" "${args[@]}" >/dev/null
-echo "Screenshots (240 x 320): $shots/frame-0001.png ... frame-0300.png"
+echo "Screenshots (240 x 320), one per step: $shots/"
+ls "$shots" | sed 's/^/    /'
 echo "Sound (8000 Hz mono WAV): out/demo.wav"

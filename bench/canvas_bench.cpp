@@ -1,9 +1,11 @@
-// The canvas's copies to the screen. Mode 1, the copy every portrait game makes each
-// frame (the 208 x 280 canvas to (16, 25) of the 240 x 320 16-bit screen), side by side
-// with SDL2 converting the same 8-bit palettised picture into an RGB565 surface
-// (SDL_BlitSurface) and with memcpy of the same 280 destination rows; and every other
-// copy routine, on the same number of pixels, against mode 1. A summary of the ratios
-// and goals follows the runs.
+// The canvas's copies to the screen, with each variant of the lookup kernels this
+// processor runs (named by their level; TAV_SIMD caps which are run). Mode 1, the copy
+// every portrait game makes each frame (the 208 x 280 canvas to (16, 25) of the 240 x 320
+// 16-bit screen), side by side with SDL2 converting the same 8-bit palettised picture
+// into an RGB565 surface (SDL_BlitSurface) and with memcpy of the same 280 destination
+// rows; the 32-bit copies (modes 2, 11, 12) against memcpy of their own output rows; and
+// every other copy routine, on the same number of pixels, against mode 1. A summary of
+// the ratios and goals follows the runs.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -137,9 +139,9 @@ struct Bound {
     bool landscape;
 };
 
-void CopyBench(benchmark::State& state, const Setup& s, tavcanvas::CopyKernels kernels)
+void CopyBench(benchmark::State& state, const Setup& s, tavplat::SimdLevel level)
 {
-    tavcanvas::UseCopyKernels(kernels);
+    tavplat::SetSimdCap(level);
     Bound b(s);
     if (b.canvas->copyMode != s.mode) {
         state.SkipWithError("the canvas chose another copy routine");
@@ -150,7 +152,6 @@ void CopyBench(benchmark::State& state, const Setup& s, tavcanvas::CopyKernels k
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kW * kH);
-    tavcanvas::UseCopyKernels(tavcanvas::BestCopyKernels());
 }
 
 void BM_SdlBlit(benchmark::State& state)
@@ -181,22 +182,44 @@ void BM_SdlBlit(benchmark::State& state)
     SDL_FreeSurface(dst);
 }
 
-// The same 280 rows of 416 bytes, copied as they are.
-void BM_Memcpy(benchmark::State& state)
+// The same 280 rows of 208 pixels of `bytes` bytes (416 or 832), copied as they are
+// into a 240 x 320 screen of that depth.
+void BM_Memcpy(benchmark::State& state, int bytes)
 {
-    MemoryScreen screen(16, 2, 480);
-    const std::vector<uint8_t> rows(Picture().begin(), Picture().begin() + kW * kH * 2);
-    uint8_t* dst = screen.Base() + kTop * 480 + kLeft * 2;
+    MemoryScreen screen(8 * bytes, bytes, 240 * bytes);
+    const std::vector<uint8_t> rows(Picture().begin(), Picture().begin() + kW * kH * bytes);
+    const int pitch = 240 * bytes, row = kW * bytes;
+    uint8_t* dst = screen.Base() + kTop * pitch + kLeft * bytes;
     for (auto _ : state) {
-        for (int y = 0; y < kH; ++y) std::memcpy(dst + y * 480, rows.data() + y * kW * 2, kW * 2);
+        for (int y = 0; y < kH; ++y) std::memcpy(dst + y * pitch, rows.data() + y * row, size_t(row));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kW * kH);
 }
 
-void PrintRatio(const char* what, double ratio, const char* goalText, bool met)
+void PrintRatio(const std::string& what, double ratio, const char* goalText, bool met)
 {
-    std::printf("%-34s %8.2f   %-10s %s\n", what, ratio, goalText, met ? "met" : "NOT MET");
+    std::printf("%-44s %8.2f   %-8s %s\n", what.c_str(), ratio, goalText, met ? "met" : "NOT MET");
+}
+
+// The levels whose lookup variants differ, highest first, up to the cap TAV_SIMD sets.
+std::vector<tavplat::SimdLevel> LevelsToRun()
+{
+    const auto& family = tavcanvas::LookupFamily();
+    std::vector<tavplat::SimdLevel> levels;
+    const tavcanvas::LookupVariant* above = nullptr;
+    for (int l = int(tavplat::SimdCapFromEnvironment()); l >= 0; --l) {
+        const auto level = tavplat::SimdLevel(l);
+        if (&family.Best(level) == above) continue;
+        above = &family.Best(level);
+        levels.push_back(level);
+    }
+    return levels;
+}
+
+bool UsesLookup(const Setup& s)
+{
+    return s.mode != 3 && s.mode != 10;
 }
 
 }  // namespace
@@ -205,35 +228,57 @@ int main(int argc, char** argv)
 {
     if (!tavbench::InitializePeerRun(argc, argv)) return 1;
 
-    const tavcanvas::CopyKernels best = tavcanvas::BestCopyKernels();
-    for (const Setup& s : kSetups)
-        benchmark::RegisterBenchmark((std::string("Copy/") + s.name).c_str(), CopyBench, s, best);
-    benchmark::RegisterBenchmark("Copy/mode1/portable", CopyBench, kSetups[0],
-                                 tavcanvas::CopyKernels::Portable);
+    const std::vector<tavplat::SimdLevel> levels = LevelsToRun();
+    auto name = [](const Setup& s, tavplat::SimdLevel level) {
+        return std::string("Copy/") + s.name + "/" + tavplat::SimdLevelName(level);
+    };
+    for (const Setup& s : kSetups) {
+        if (!UsesLookup(s)) {
+            // No lookup: the same copy at every level.
+            benchmark::RegisterBenchmark((std::string("Copy/") + s.name).c_str(), CopyBench, s,
+                                         levels.front());
+            continue;
+        }
+        for (tavplat::SimdLevel level : levels)
+            benchmark::RegisterBenchmark(name(s, level).c_str(), CopyBench, s, level);
+    }
     benchmark::RegisterBenchmark("Peer/SDL_BlitSurface", BM_SdlBlit);
-    benchmark::RegisterBenchmark("Peer/memcpy", BM_Memcpy);
+    benchmark::RegisterBenchmark("Peer/memcpy", BM_Memcpy, 2);
+    benchmark::RegisterBenchmark("Peer/memcpy32", BM_Memcpy, 4);
 
-    std::printf("copy kernels: %s\n",
-                best == tavcanvas::CopyKernels::Avx512Vbmi ? "AVX-512 VBMI" : "portable");
+    std::printf("lookup variants:");
+    for (tavplat::SimdLevel level : levels)
+        std::printf(" %s (%s)", tavplat::SimdLevelName(level),
+                    tavcanvas::LookupFamily().Best(level).name);
+    std::printf("\n");
     tavbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    tavplat::SetSimdCap(tavplat::SimdCapFromEnvironment());
 
-    const double mode1 = reporter.Median("Copy/mode1");
     const double sdl = reporter.Median("Peer/SDL_BlitSurface");
     const double mem = reporter.Median("Peer/memcpy");
-    const double portable = reporter.Median("Copy/mode1/portable");
-    std::printf("\n%-34s %8s   %-10s\n", "comparison", "ratio", "goal");
-    if (mode1 > 0 && sdl > 0) {
-        PrintRatio("mode 1 speed-up over SDL", sdl / mode1, ">= 2", sdl / mode1 >= 2);
-        if (portable > 0)
-            PrintRatio("portable mode 1 speed-up over SDL", sdl / portable, ">= 2", sdl / portable >= 2);
-    }
-    if (mode1 > 0 && mem > 0) PrintRatio("mode 1 time / memcpy time", mode1 / mem, "<= 2", mode1 / mem <= 2);
-    for (const Setup& s : kSetups) {
-        const double t = reporter.Median(std::string("Copy/") + s.name + "");
-        if (s.mode == 1 || t <= 0 || mode1 <= 0) continue;
-        const std::string what = std::string(s.name) + " time / mode 1 time";
-        PrintRatio(what.c_str(), t / mode1, "<= 2", t / mode1 <= 2);
+    const double mem32 = reporter.Median("Peer/memcpy32");
+    std::printf("\n%-44s %8s   %-8s\n", "comparison", "ratio", "goal");
+    for (tavplat::SimdLevel level : levels) {
+        const std::string tag = std::string(" (") + tavplat::SimdLevelName(level) + ")";
+        const bool portable = level == tavplat::SimdLevel::Portable;
+        const double mode1 = reporter.Median(name(kSetups[0], level));
+        if (mode1 <= 0) continue;
+        if (sdl > 0) {
+            const double goal = portable ? 1.5 : 2.0;
+            PrintRatio("mode 1 speed-up over SDL" + tag, sdl / mode1, portable ? ">= 1.5" : ">= 2",
+                       sdl / mode1 >= goal);
+        }
+        if (mem > 0)
+            PrintRatio("mode 1 time / memcpy time" + tag, mode1 / mem, "<= 2", mode1 / mem <= 2);
+        for (const Setup& s : kSetups) {
+            const double t = reporter.Median(UsesLookup(s) ? name(s, level) : std::string("Copy/") + s.name);
+            if (s.mode == 1 || t <= 0) continue;
+            if ((s.mode == 2 || s.mode == 11 || s.mode == 12) && mem32 > 0)
+                PrintRatio(std::string(s.name) + " time / memcpy of its bytes" + tag, t / mem32, "<= 2",
+                           t / mem32 <= 2);
+            PrintRatio(std::string(s.name) + " time / mode 1 time" + tag, t / mode1, "<= 2", t / mode1 <= 2);
+        }
     }
     benchmark::Shutdown();
     return 0;

@@ -116,7 +116,8 @@ struct Memory {
 std::optional<Memory> MeasureHostMemory(std::string& why)
 {
     const std::string shot = "/tmp/hostbench-" + std::to_string(getpid()) + ".png";
-    std::vector<std::string> args = {TGSWINCE_PATH, "--root", DEVICE_DIR, "--headless", "--shot", "200:" + shot};
+    std::vector<std::string> args = {TGSWINCE_PATH,  "--root", DEVICE_DIR, "--headless", "--start",
+                                     "\\Vell\\Game\\StarCatch.ini", "--shot", "200:" + shot};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -4,8 +4,10 @@
 //     search the palette exactly); goal: at least 4 times faster;
 //   - 8-bit Blt, BltK and FillRect of a canvas-sized and a sprite-sized rectangle,
 //     against memcpy / memset of the same rows; goal: no more than 1.5 times their time.
-// Each benchmark is repeated (bench/PeerRun.h); after the runs a summary prints the ratio of
-// the medians next to each goal.
+//     BltK runs once per variant of the key-merge kernels this processor runs (named by
+//     their level; TAV_SIMD caps which are run).
+// Each benchmark is repeated with the repetitions interleaved, and after the runs a
+// summary prints the ratio of median times next to each goal.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "PeerRun.h"
+#include "PixelSpans.h"
 #include "TAVBlendTable8.h"
 #include "TAVImage.h"
 #include "TAVPalette.h"
@@ -116,8 +119,9 @@ void BlendAllegro(benchmark::State& state)
 // library's memcpy and memset.
 enum class Op { Blt, BltK, Fill };
 
-void RowsEngine(benchmark::State& state, Op op, int w, int h)
+void RowsEngine(benchmark::State& state, Op op, int w, int h, tavplat::SimdLevel level)
 {
+    tavplat::SetSimdCap(level);
     Scene& s = TheScene();
     const int x = 3, y = 5;
     for (auto _ : state) {
@@ -176,13 +180,34 @@ std::vector<Comparison> Register()
         Op op;
         const char* peer;
     } ops[] = {{"Blt", Op::Blt, "memcpy"}, {"BltK", Op::BltK, "memcpy"}, {"FillRect", Op::Fill, "memset"}};
+    // The levels whose key-merge variants differ, highest first, up to TAV_SIMD's cap.
+    std::vector<tavplat::SimdLevel> levels;
+    const auto& family = tavimage::KeyMergeFamily();
+    for (int l = int(tavplat::SimdCapFromEnvironment()); l >= 0; --l) {
+        const auto level = tavplat::SimdLevel(l);
+        if (levels.empty() || &family.Best(level) != &family.Best(levels.back()))
+            levels.push_back(level);
+    }
     for (const auto& o : ops)
         for (const Size& sz : sizes) {
-            std::string base = std::string("Rows/") + o.name + "/" + sz.name;
-            benchmark::RegisterBenchmark((base + "/engine").c_str(), RowsEngine, o.op, sz.w, sz.h);
-            benchmark::RegisterBenchmark((base + "/" + o.peer).c_str(), RowsLibc, o.op, sz.w, sz.h);
-            list.push_back({std::string(o.name) + " " + sz.name + " vs " + o.peer, base + "/engine",
-                            base + "/" + o.peer, false, 1.5});
+            const std::string base = std::string("Rows/") + o.name + "/" + sz.name;
+            const std::string peer = base + "/" + o.peer;
+            benchmark::RegisterBenchmark(peer.c_str(), RowsLibc, o.op, sz.w, sz.h);
+            if (o.op != Op::BltK) {
+                const std::string engine = base + "/engine";
+                benchmark::RegisterBenchmark(engine.c_str(), RowsEngine, o.op, sz.w, sz.h,
+                                             levels.front());
+                list.push_back({std::string(o.name) + " " + sz.name + " vs " + o.peer, engine,
+                                peer, false, 1.5});
+                continue;
+            }
+            for (tavplat::SimdLevel level : levels) {
+                const std::string engine = base + "/" + tavplat::SimdLevelName(level);
+                benchmark::RegisterBenchmark(engine.c_str(), RowsEngine, o.op, sz.w, sz.h, level);
+                list.push_back({std::string(o.name) + " " + sz.name + " (" +
+                                    family.Best(level).name + ") vs " + o.peer,
+                                engine, peer, false, 1.5});
+            }
         }
     return list;
 }
@@ -199,19 +224,16 @@ int main(int argc, char** argv)
     const std::vector<Comparison> comparisons = Register();
     tavbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    tavplat::SetSimdCap(tavplat::SimdCapFromEnvironment());
 
-    // Each ratio compares the medians of the repetitions.
-    std::printf("\n%-28s %10s %8s\n", "comparison", "result", "goal");
+    std::printf("\n%-38s %10s %8s\n", "comparison", "result", "goal");
     for (const Comparison& c : comparisons) {
         const double engine = reporter.Median(c.engine), peer = reporter.Median(c.peer);
         if (engine <= 0 || peer <= 0) continue;
-        if (c.speedUp) {
-            const double v = peer / engine;
-            std::printf("%-28s %8.2fx %6.1fx+  %s\n", c.name.c_str(), v, c.goal, v >= c.goal ? "met" : "NOT MET");
-        } else {
-            const double v = engine / peer;
-            std::printf("%-28s %8.2fx %6.1fx-  %s\n", c.name.c_str(), v, c.goal, v <= c.goal ? "met" : "NOT MET");
-        }
+        const double v = c.speedUp ? peer / engine : engine / peer;
+        const bool met = c.speedUp ? v >= c.goal : v <= c.goal;
+        std::printf("%-38s %8.2fx %6.1fx%c  %s\n", c.name.c_str(), v, c.goal, c.speedUp ? '+' : '-',
+                    met ? "met" : "NOT MET");
     }
     benchmark::Shutdown();
     return 0;

@@ -4,8 +4,8 @@
 // summary gives our speed relative to libopenmpt's against the goal, both speeds as
 // multiples of real time, and the heap memory a playing module holds in each player.
 //
-// The corpus is read from TAV_CORPUS_DIR (the environment variable, or the folder the
-// build was configured with); without it the program says so and exits.
+// The corpus is the music tests' (../shared/corpus from the source tree, or the folder
+// TAV_MOD_CORPUS names); without it the program says so and exits.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -32,8 +32,9 @@ constexpr double kGoal = 3.0;
 
 std::vector<std::string> CorpusFiles()
 {
-    const char* env = std::getenv("TAV_CORPUS_DIR");
-    std::filesystem::path dir = env ? env : TAV_CORPUS_DIR;
+    const char* env = std::getenv("TAV_MOD_CORPUS");
+    std::filesystem::path dir = env ? std::filesystem::path(env)
+                                    : std::filesystem::path(TAV_SOURCE_DIR) / ".." / "shared" / "corpus";
     std::vector<std::string> files;
     for (const char* sub : {"mod", "s3m", "xm"}) {
         std::error_code ec;
@@ -170,7 +171,7 @@ int main(int argc, char** argv)
     }
     std::vector<std::string> files = CorpusFiles();
     if (files.empty()) {
-        std::fprintf(stderr, "modbench: no modules found; set TAV_CORPUS_DIR to the corpus folder\n");
+        std::fprintf(stderr, "modbench: no modules found; set TAV_MOD_CORPUS to the corpus folder\n");
         return 1;
     }
     benchmark::RegisterBenchmark("Corpus60s/ours", RenderOurs, files)->Unit(benchmark::kMillisecond);

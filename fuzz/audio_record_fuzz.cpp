@@ -26,7 +26,8 @@ void CheckItem(TAVCDCAudioItem* item)
     TAVCDCAudioItem* back = TAVCDCAudioItem::Create();
     if (back->LoadDataFromStream(saved.get()) != 0) __builtin_trap();
     if (back->sampleNum != item->sampleNum || back->stereo != item->stereo) __builtin_trap();
-    if (item->codecId == 0 && std::memcmp(back->data, item->data, size_t(item->dataSize)) != 0)
+    // An empty record has no sample memory at all: nothing to compare.
+    if (item->codecId == 0 && item->dataSize > 0 && std::memcmp(back->data, item->data, size_t(item->dataSize)) != 0)
         __builtin_trap();
     back->Release();
 }

@@ -106,8 +106,8 @@ std::u16string MakeText(FuzzedDataProvider& in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
-    tavcanvas::UseCopyKernels(in.ConsumeBool() ? tavcanvas::CopyKernels::Portable
-                                               : tavcanvas::CopyKernels::Avx512Vbmi);
+    const int level = in.ConsumeIntegralInRange(0, tavplat::SIMD_LEVEL_COUNT - 1);
+    tavplat::SetSimdCap(tavplat::SimdLevel(level));
     TAVStdCanvas* canvas = TAVStdCanvas::Create();
     const int width = in.ConsumeIntegralInRange(1, 19), height = in.ConsumeIntegralInRange(1, 17);
     canvas->Reset(width, height, 8);

@@ -36,9 +36,9 @@ int64_t Drain(TAVStream* s)
     return total;
 }
 
-void ExerciseEntry(std::span<const unsigned char> package, const tavio::PackageItem& item)
+void ExerciseEntry(std::span<const unsigned char> package, const std::string& path)
 {
-    std::u16string name = Address(item.path);
+    std::u16string name = Address(path);
     TAVPKFileEntry found{};
     auto* probe = TAVByteStream::Create(package);
     int seek = TAVPackageFile::SeekEntry(probe, name.c_str(), found);
@@ -52,7 +52,7 @@ void ExerciseEntry(std::span<const unsigned char> package, const tavio::PackageI
         std::vector<tavio::PackageItem> nested;
         s->Seek(0, TAVStream::SEEK_FROM_START);
         if (tavio::ListPackage(s, nested) && !nested.empty() && !nested.front().folder) {
-            std::u16string inner = Address(nested.front().path);
+            std::u16string inner = Address(nested.front().name);
             if (TAVStream* n = tavio::OpenPackageEntry(s, inner.c_str(), TAVStream::MODE_READ)) {
                 Drain(n);
                 n->Close();
@@ -81,10 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     s->Close();
 
     size_t opened = 0;
-    for (const tavio::PackageItem& item : items) {
-        if (item.folder) continue;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].folder) continue;
         if (++opened > MAX_ENTRIES_OPENED) break;
-        ExerciseEntry(package, item);
+        ExerciseEntry(package, tavio::PackageItemPath(items, i));
     }
     // Names that need not be in the directory.
     for (const char16_t* name : {u"@a.bin", u"@img\\title.rle", u"@d/e/f", u"@"}) {

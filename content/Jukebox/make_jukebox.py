@@ -6,7 +6,7 @@ The files it makes are committed next to it; run it again only to change them:
 
   songs/*.mod, songs/*.s3m, songs/*.xm   short tunes composed here, one in each module
                                           format the music player reads
-  icon.png                                the game's icon (colours of the shared palette)
+  icon.png                                the game's 22 x 22 icon (shared palette colours)
 
 Each tune is four-part chip music made from the same recipe: a chord progression, a bass
 on the roots, an arpeggio on the chords, a melody drawn from the chord tones by a seeded
@@ -299,16 +299,17 @@ def write_xm(path, title, patterns, orders, speed, tempo):
 
 
 def icon():
-    # A note on a dark square: palette indices 1 (navy), 15 (frame), 7 (yellow).
-    size = 24
+    # A note on a dark square, 22 x 22 like every game icon: palette indices 1 (navy),
+    # 15 (frame), 7 (yellow).
+    size = 22
     rows = []
     for y in range(size):
         row = []
         for x in range(size):
             edge = x in (0, size - 1) or y in (0, size - 1)
-            head = (x - 9) ** 2 / 16 + (y - 17) ** 2 / 9 <= 1
-            stem = 12 <= x <= 13 and 4 <= y <= 17
-            flag = 14 <= x <= 17 and 4 <= y <= 9 and x - 14 <= (9 - y)
+            head = (x - 8) ** 2 / 16 + (y - 16) ** 2 / 9 <= 1
+            stem = 11 <= x <= 12 and 3 <= y <= 16
+            flag = 13 <= x <= 16 and 3 <= y <= 8 and x - 13 <= (8 - y)
             row.append(15 if edge else 7 if head or stem or flag else 1)
         rows.append(row)
     return rows
@@ -335,7 +336,7 @@ def main():
              [0, 1, 3, 2, 1, 2], 4, 125)
     colours = palette()
     rows = [[c for v in row for c in (*colours[v], 255)] for row in icon()]
-    write_png(os.path.join(HERE, "icon.png"), 24, 24, 6, rows)
+    write_png(os.path.join(HERE, "icon.png"), 22, 22, 6, rows)
 
 
 if __name__ == "__main__":

@@ -118,7 +118,8 @@ def spark(size):
 
 
 def icon():
-    size = 24
+    # 22 pixels: the launcher's 26-pixel lines frame a selected icon 2 pixels above and below.
+    size = 22
     grid = [[None] * size for _ in range(size)]
     for y in range(size):
         for x in range(size):
@@ -127,7 +128,7 @@ def icon():
                 edge = x in (0, size - 1) or y in (0, size - 1) or corner == 2
                 grid[y][x] = 15 if edge else 1
     # A gem at the top right with the ship in front of it, each drawn where it is opaque.
-    for sprite, (ox, oy) in ((GEM, (11, 1)), (SHIP, (1, 7))):
+    for sprite, (ox, oy) in ((GEM, (9, 1)), (SHIP, (1, 5))):
         for y, row in enumerate(art(sprite)):
             for x, v in enumerate(row):
                 if v is not None:

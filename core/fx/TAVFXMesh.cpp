@@ -5,6 +5,7 @@
 
 #include "ImageStreamWrite.h"
 #include "TAVFXMath.h"
+#include "TAVFXRaster8S.h"
 #include "TAVMem.h"
 #include "TAVStreamReader.h"
 
@@ -135,6 +136,14 @@ int TAVFXMesh::LoadDataFromStream(TAVStream* s)
         return -1;
     }
     return 1;
+}
+
+int TAVFXMesh::Render(void* raster)
+{
+    if (raster)
+        static_cast<TAVFXRaster8S*>(raster)->DrawIndexedVertexes(vertexType, vertices, vertexCount,
+                                                                 indices, indexCount, 0);
+    return 0;
 }
 
 void TAVFXMesh::BuildBoundInfo()

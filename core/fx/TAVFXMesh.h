@@ -48,6 +48,11 @@ public:
     // Copies count indices to position first. 0; -1 when the range lies outside.
     int SetIndexes(int first, const WORD* data, int count);
 
+    // Draws the mesh with the rasterizer (a TAVFXRaster8S*): DrawIndexedVertexes of the
+    // type, vertices and indices; a type the rasterizer does not know draws nothing.
+    // Returns 0.
+    int Render(void* raster);
+
     // Bounds of the vertex positions (words 0-2): the smallest and largest coordinates,
     // the centre between them and the largest distance of a vertex from that centre.
     // All zero for a mesh without vertices.

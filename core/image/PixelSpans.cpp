@@ -8,11 +8,8 @@ namespace tavimage {
 
 namespace {
 
-// The key merge is compiled once for the baseline vector unit (16-byte vectors) and, on
-// x86-64, once more for AVX2 (32-byte vectors), which halves the work per pixel, and
-// once with AVX-512 masked stores. The processor's support is checked once.
-template <typename T>
-using RowsFn = KeyMergeFn<T>;
+// The key merge is compiled for the baseline vector unit (16-byte vectors) and, on x86-64,
+// again for AVX2 (32-byte vectors, half the work per pixel) and with AVX-512 masked stores.
 
 template <typename T, int Bytes>
 [[gnu::always_inline]] inline void MergeRows(const RowWindow<T>& r, T key)
@@ -21,7 +18,7 @@ template <typename T, int Bytes>
 }
 
 template <typename T>
-void BaseRows(const RowWindow<T>& r, T key)
+void PortableRows(const RowWindow<T>& r, T key)
 {
     MergeRows<T, 16>(r, key);
 }
@@ -93,54 +90,41 @@ template <typename T>
     }
 }
 #undef TAV_AVX512
-
-template <typename T>
-std::vector<RowsFn<T>> Variants()
-{
-    std::vector<RowsFn<T>> list = {BaseRows<T>};
-    if (__builtin_cpu_supports("avx2")) list.push_back(Avx2Rows<T>);
-    if (__builtin_cpu_supports("avx512bw")) list.push_back(Avx512Rows<T>);
-    return list;
-}
-#else
-template <typename T>
-std::vector<RowsFn<T>> Variants()
-{
-    return {BaseRows<T>};
-}
 #endif
 
-template <typename T>
-void Dispatch(const RowWindow<T>& r, T key)
-{
-    static const RowsFn<T> rows = Variants<T>().back();
-    rows(r, key);
-}
+constexpr tavplat::KernelVariant<KeyMergeKernels> kVariants[] = {
+    {"portable", tavplat::SimdLevel::Portable, 0,
+     {PortableRows<uint8_t>, PortableRows<uint16_t>, PortableRows<uint32_t>}},
+#if defined(__x86_64__)
+    {"avx2", tavplat::SimdLevel::Avx2, tavplat::CPU_AVX2,
+     {Avx2Rows<uint8_t>, Avx2Rows<uint16_t>, Avx2Rows<uint32_t>}},
+    {"avx512bw", tavplat::SimdLevel::Avx512, tavplat::CPU_AVX512F | tavplat::CPU_AVX512BW,
+     {Avx512Rows<uint8_t>, Avx512Rows<uint16_t>, Avx512Rows<uint32_t>}},
+#endif
+};
+
+constexpr tavplat::KernelFamily<KeyMergeKernels> kFamily(kVariants);
 
 }  // namespace
 
+const tavplat::KernelFamily<KeyMergeKernels>& KeyMergeFamily()
+{
+    return kFamily;
+}
+
 void KeyMergeRows(const RowWindow<uint8_t>& r, uint8_t key)
 {
-    Dispatch(r, key);
+    kFamily.Chosen().kernels.rows8(r, key);
 }
 
 void KeyMergeRows(const RowWindow<uint16_t>& r, uint16_t key)
 {
-    Dispatch(r, key);
+    kFamily.Chosen().kernels.rows16(r, key);
 }
 
 void KeyMergeRows(const RowWindow<uint32_t>& r, uint32_t key)
 {
-    Dispatch(r, key);
+    kFamily.Chosen().kernels.rows32(r, key);
 }
-
-template <typename T>
-std::vector<KeyMergeFn<T>> KeyMergeVariants()
-{
-    return Variants<T>();
-}
-template std::vector<KeyMergeFn<uint8_t>> KeyMergeVariants<uint8_t>();
-template std::vector<KeyMergeFn<uint16_t>> KeyMergeVariants<uint16_t>();
-template std::vector<KeyMergeFn<uint32_t>> KeyMergeVariants<uint32_t>();
 
 }  // namespace tavimage

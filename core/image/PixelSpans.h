@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstring>
-#include <vector>
 
 #include "TAVTypes.h"
+#include "platform/SimdKernels.h"
 
 namespace tavimage {
 
@@ -31,21 +31,29 @@ struct MoveSpan {
 
 // Merges one whole vector of pixels: where the source pixel is the key (mask all ones)
 // the destination is kept, elsewhere the source is taken.
+template <typename V>
+[[gnu::always_inline]] inline void KeyMerge(V& dv, const V& sv, const V& k)
+{
+    const V keep = V(sv == k);
+    dv = (dv & keep) | (sv & ~keep);
+}
+
 template <typename T, typename V>
 [[gnu::always_inline]] inline void KeyMergeVector(T* d, const T* s, const V& k)
 {
     V sv, dv;
     std::memcpy(&sv, s, sizeof(V));
     std::memcpy(&dv, d, sizeof(V));
-    const V keep = V(sv == k);
-    dv = (dv & keep) | (sv & ~keep);
+    KeyMerge(dv, sv, k);
     std::memcpy(d, &dv, sizeof(V));
 }
 
 // The colour-key merge of one row with vectors of `Bytes` bytes: source pixels equal to
 // `key` leave the destination as it was. The merge is idempotent, so the last partial
-// vector is done as a whole vector ending at the last pixel, overlapping pixels already
-// merged. Rows shorter than one vector go pixel by pixel.
+// vector is done as a whole vector ending at the last pixel, overlapping pixels merged
+// before. Its pixels are read before anything of the row is stored: a load that partly
+// overlaps a store just made waits for it, and the overlapping pixels get the same values
+// from both vectors. Rows shorter than one vector go pixel by pixel.
 template <typename T, int Bytes>
 [[gnu::always_inline]] inline void KeyMergeRow(T* d, const T* s, int n, T key)
 {
@@ -57,16 +65,17 @@ template <typename T, int Bytes>
         return;
     }
     const V k = V{} + key;
+    V lastS, lastD;
+    std::memcpy(&lastS, s + n - lanes, sizeof(V));
+    std::memcpy(&lastD, d + n - lanes, sizeof(V));
     int i = 0;
-    for (; i + 2 * lanes <= n; i += 2 * lanes) {
+    for (; i + 2 * lanes < n; i += 2 * lanes) {
         KeyMergeVector(d + i, s + i, k);
         KeyMergeVector(d + i + lanes, s + i + lanes, k);
     }
-    if (i + lanes <= n) {
-        KeyMergeVector(d + i, s + i, k);
-        i += lanes;
-    }
-    if (i < n) KeyMergeVector(d + n - lanes, s + n - lanes, k);
+    if (i + lanes < n) KeyMergeVector(d + i, s + i, k);
+    KeyMerge(lastD, lastS, k);
+    std::memcpy(d + n - lanes, &lastD, sizeof(V));
 }
 
 // A window of rows to process: first destination and source pixel, the step in bytes
@@ -92,18 +101,22 @@ inline void ForEachRow(const RowWindow<T>& r, Span span)
     for (int j = 0; j < r.h; ++j) span(r.DstRow(j), r.SrcRow(j), r.w);
 }
 
-// Colour-key copy of a window in the widest vectors the processor has (chosen once per
-// process, and once per blit rather than per row, since sprite rows are short).
+// Colour-key copy of a window with the chosen variant of the key-merge family (see
+// platform/SimdKernels.h), chosen once per blit rather than per row, since sprite rows are
+// short.
 void KeyMergeRows(const RowWindow<uint8_t>& r, uint8_t key);
 void KeyMergeRows(const RowWindow<uint16_t>& r, uint16_t key);
 void KeyMergeRows(const RowWindow<uint32_t>& r, uint32_t key);
 
-// Every compiled variant of the key merge that this processor can run, widest last, so
-// that tests can hold each of them to the same results.
-template <typename T>
-using KeyMergeFn = void (*)(const RowWindow<T>&, T);
-template <typename T>
-std::vector<KeyMergeFn<T>> KeyMergeVariants();
+// The key-merge kernels of one variant, per pixel size.
+struct KeyMergeKernels {
+    void (*rows8)(const RowWindow<uint8_t>&, uint8_t);
+    void (*rows16)(const RowWindow<uint16_t>&, uint16_t);
+    void (*rows32)(const RowWindow<uint32_t>&, uint32_t);
+};
+// Its variants: portable (16-byte vectors), AVX2 (32-byte vectors), AVX-512BW (masked
+// stores, no destination load).
+const tavplat::KernelFamily<KeyMergeKernels>& KeyMergeFamily();
 
 // 8-bit blend through a 256 x 256 table: row = destination index, column = source index.
 struct BlendSpan {

@@ -144,28 +144,32 @@ bool PackageNameEquals(const std::string& stored, std::u16string_view wanted)
     return true;
 }
 
-bool ListPackage(TAVStream* pkg, std::vector<PackageItem>& items)
+bool ListPackage(TAVStream* pkg, std::vector<PackageItem>& items, std::string* why)
 {
     using Folder = PackageDirectory::Folder;
     using Step = PackageDirectory::Step;
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
     PackageDirectory dir;
     Folder root;
-    if (!dir.Open(pkg) || !dir.ReadRoot(root)) return false;
+    if (!dir.Open(pkg) || !dir.ReadRoot(root)) return fail("corrupt package directory");
 
     struct Pending {
         Folder folder;
-        std::string path;
+        int parent;
         int depth;
     };
     std::vector<Pending> pending;
 
     // Lists a folder's files and queues its sub-folders, the first on top.
-    auto expand = [&](const Folder& folder, const std::string& prefix, int depth) {
+    auto expand = [&](const Folder& folder, int index, int depth) {
         int64_t itemPos = folder.filesPos;
         PackageDirectory::File file;
         Step step;
         while ((step = dir.ReadFileItem(itemPos, file)) == Step::Found)
-            items.push_back({prefix + file.name, depth, false, file.entry});
+            items.push_back({std::move(file.name), index, depth, false, file.entry});
         if (step == Step::Corrupt) return false;
 
         std::vector<Folder> children;
@@ -173,18 +177,35 @@ bool ListPackage(TAVStream* pkg, std::vector<PackageItem>& items)
         for (step = dir.ReadFirstChild(folder, child); step == Step::Found; step = dir.ReadNextSibling(child, child))
             children.push_back(child);
         if (step == Step::Corrupt) return false;
-        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back({*it, prefix + it->name, depth});
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.push_back({std::move(*it), index, depth});
         return true;
     };
 
-    if (!expand(root, "", 0)) return false;
+    if (!expand(root, -1, 0)) return fail("corrupt package directory");
     while (!pending.empty()) {
         Pending next = std::move(pending.back());
         pending.pop_back();
-        items.push_back({next.path, next.depth, true, {}});
-        if (!expand(next.folder, next.path + "\\", next.depth + 1)) return false;
+        // A folder at depth d is the (d + 1)th level of nesting.
+        if (next.depth >= PACKAGE_MAX_NESTING)
+            return fail("folders nested more than " + std::to_string(PACKAGE_MAX_NESTING) + " levels deep");
+        int index = int(items.size());
+        items.push_back({next.folder.name, next.parent, next.depth, true, {}});
+        if (!expand(next.folder, index, next.depth + 1)) return fail("corrupt package directory");
     }
     return true;
+}
+
+std::string PackageItemPath(const std::vector<PackageItem>& items, size_t index)
+{
+    std::vector<const std::string*> names;
+    for (int i = int(index); i >= 0; i = items[size_t(i)].parent) names.push_back(&items[size_t(i)].name);
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (it != names.rbegin()) path += '\\';
+        path += **it;
+    }
+    return path;
 }
 
 }  // namespace tavio

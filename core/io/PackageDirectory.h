@@ -76,14 +76,26 @@ private:
 bool PackageNameEquals(const std::string& stored, std::u16string_view wanted);
 
 // Every folder and file of a package in directory order: a folder, its files, then its
-// sub-folders. Paths join the names with "\"; the root folder is not listed.
+// sub-folders. Each item names the folder item that holds it instead of carrying its whole
+// path, so a listing takes memory in proportion to the directory however deep it nests.
 struct PackageItem {
-    std::string path;
-    int depth = 0;  // 0 for items of the root folder
+    std::string name;  // as stored
+    int parent = -1;   // index of the folder item holding it; -1 for the root folder
+    int depth = 0;     // 0 for items of the root folder
     bool folder = false;
     TAVPKFileEntry entry{};  // files only
 };
-// False when the directory is corrupt; `items` then holds what was read before.
-bool ListPackage(TAVStream* pkg, std::vector<PackageItem>& items);
+
+// Folders nested deeper than this are refused by ListPackage: the engine's lookup walks
+// one folder per path component, and no package worth reading nests this deep, while a
+// hostile one could nest thousands of levels to make every path enormous.
+constexpr int PACKAGE_MAX_NESTING = 64;
+
+// False when the directory is corrupt or nests deeper than PACKAGE_MAX_NESTING; `items`
+// then holds what was read before and `why` (when given) says which.
+bool ListPackage(TAVStream* pkg, std::vector<PackageItem>& items, std::string* why = nullptr);
+
+// The path of items[index] in the package: the names from the root joined with "\".
+std::string PackageItemPath(const std::vector<PackageItem>& items, size_t index);
 
 }  // namespace tavio

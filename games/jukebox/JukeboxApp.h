@@ -5,12 +5,12 @@
 
 #include <vector>
 
+#include "GameResources.h"
+#include "PaletteFader.h"
 #include "Playlist.h"
 #include "TAVApp.h"
 #include "TAVControl.h"
-#include "TAVFont.h"
 #include "TAVImage.h"
-#include "TAVPalette.h"
 #include "TAVRef.h"
 #include "TAVScrollBar.h"
 #include "TAVTextListBox.h"
@@ -22,7 +22,7 @@ public:
     void Free() override;
     void Releasei() override;
     void GetAppInfo(TAVAPPINFO* info) override;
-    // 0 when the fonts, palette and playlist loaded; -1 when something is missing (the
+    // 0 when the system look and the playlist loaded; -1 when something is missing (the
     // jukebox then runs with what it has).
     int Init(TAVSystem* system, int param) override;
     void Paint() override;
@@ -35,7 +35,6 @@ protected:
     ~JukeboxApp() override = default;
 
 private:
-    bool LoadAssets(const TAVString& systemPath);
     void BuildControls();
     void Play(int index);
     void Stop();
@@ -45,9 +44,8 @@ private:
     TAVSystem* system_ = nullptr;
     TAVString dataPath_;
     std::vector<Song> songs_;
-    TAVRef<TAVPalette> palette_;
-    TAVRef<TAVFont> textFont_;
-    TAVRef<TAVFont> selectFont_;
+    tavkit::SystemLook look_;
+    tavkit::PaletteFader fade_;
     TAVRef<TAVRowImage> thumb_;
     TAVRef<TAVScrollBar> bar_;
     TAVRef<TAVTextListBox> list_;

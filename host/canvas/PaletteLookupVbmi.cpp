@@ -6,20 +6,20 @@
 // tiles of indices in registers before the lookup.
 //
 // Only these functions use the instructions (per-function target attributes, so nothing
-// else in the program is compiled for them); callers check Supported() first.
+// else in the program is compiled for them); the family runs them only on processors
+// that have them.
 #include "PaletteLookup.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__)
 #include <immintrin.h>
-#define TAV_HAVE_VBMI 1
+
 #define TAV_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2")))
-#endif
 
 namespace tavcanvas::vbmi {
 
-#ifdef TAV_HAVE_VBMI
-
 namespace {
+
+constexpr int kTile = 64;
 
 // Index order that makes the interleave of P planes produce pixels in order: output
 // vector c, lane L, element t (E = 16 / P elements of P bytes per 128-bit lane) comes
@@ -234,52 +234,30 @@ TAV_VBMI inline void Tile(uint8_t* out, int64_t outStride, const uint8_t* in, in
     }
 }
 
+template <int P>
+TAV_VBMI void LookupRows(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
+                         int n, int count, const LookupTables& t)
+{
+    Rows<P>(out, outStride, in, inStride, n, count, t.planes);
+}
+
+template <int P>
+TAV_VBMI void LookupTile(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
+                         int cols, int rows, bool reversed, const LookupTables& t)
+{
+    Tile<P>(out, outStride, in, inStride, cols, rows, reversed, t.planes);
+}
+
 }  // namespace
 
-bool Supported()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi2");
-}
-
-TAV_VBMI void LookupRows16(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
-                           int n, int count, const BytePlanes& planes)
-{
-    Rows<2>(out, outStride, in, inStride, n, count, planes);
-}
-
-TAV_VBMI void LookupRows32(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
-                           int n, int count, const BytePlanes& planes)
-{
-    Rows<4>(out, outStride, in, inStride, n, count, planes);
-}
-
-TAV_VBMI void LookupTile16(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
-                           int cols, int rows, bool reversed, const BytePlanes& planes)
-{
-    Tile<2>(out, outStride, in, inStride, cols, rows, reversed, planes);
-}
-
-TAV_VBMI void LookupTile32(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
-                           int cols, int rows, bool reversed, const BytePlanes& planes)
-{
-    Tile<4>(out, outStride, in, inStride, cols, rows, reversed, planes);
-}
-
-#else  // no AVX-512 kernels in this build
-
-bool Supported()
-{
-    return false;
-}
-
-// Never called (Supported() is false), so UseCopyKernels never selects these.
-void LookupRows16(uint8_t*, int64_t, const uint8_t*, int64_t, int, int, const BytePlanes&) {}
-void LookupRows32(uint8_t*, int64_t, const uint8_t*, int64_t, int, int, const BytePlanes&) {}
-void LookupTile16(uint8_t*, int64_t, const uint8_t*, int64_t, int, int, bool, const BytePlanes&) {}
-void LookupTile32(uint8_t*, int64_t, const uint8_t*, int64_t, int, int, bool, const BytePlanes&) {}
-
-#endif
+const LookupKernels kKernels = {.tileSize = kTile,
+                                .usesPairs = false,
+                                .usesPlanes = true,
+                                .rows16 = LookupRows<2>,
+                                .rows32 = LookupRows<4>,
+                                .tile16 = LookupTile<2>,
+                                .tile32 = LookupTile<4>};
 
 }  // namespace tavcanvas::vbmi
+
+#endif

@@ -32,14 +32,14 @@ TAVMODPASS TAVModMeasurePass(TAVMODRECORD* module, const TAVMODTABLES& tables, u
         if (over()) break;
         uint32_t started = player->rowsStarted;
         int order = player->playingOrder;
+        int looping = player->loopCounter;  // before the new row's effects count it down
         player->AdvanceTick();
         if (player->rowsStarted == started && over()) break;  // ran off the order list
         if (player->rowsStarted != started) {
             uint32_t key = uint32_t(player->playingOrder) << 16 | uint32_t(player->playingRow);
-            // A pattern loop going round comes back to the row after its start within the
-            // same order position; anything else that meets a played row closes the pass.
-            bool loopingBack = player->loopCounter != 0 && player->playingOrder == order &&
-                               player->playingRow == player->loopRow + 1;
+            // While a pattern loop goes round (its counter is running) the rows of its order
+            // position come again; anything else that meets a played row closes the pass.
+            bool loopingBack = looping != 0 && player->playingOrder == order;
             if (!played.insert(key).second && !loopingBack) break;
             ++pass.rows;
         }

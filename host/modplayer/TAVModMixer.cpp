@@ -6,6 +6,7 @@
 #include "ModMixKernels.h"
 #include "ModVoiceMix.h"
 #include "TAVMem.h"
+#include "TAVModLoaders.h"
 #include "TAVModModule.h"
 #include "TAVModPlayer.h"
 #include "TAVModTrack.h"
@@ -31,7 +32,8 @@ TAVModMixer* TAVModMixer::Create(const TAVMODTABLES* tables)
     m->module = TAVModModule::Create();
     m->track = TAVModTrack::Create();
     m->player = tables ? TAVModPlayer::Create(*tables) : TAVModPlayer::Create();
-    if (!m->mixBuffer || !m->module || !m->track || !m->player) {
+    if (!m->mixBuffer || !m->module || !m->track || !m->player ||
+        TAVModAddLoaders(m->module) != 0) {
         m->Release();
         return nullptr;
     }

@@ -100,11 +100,11 @@ int TAVModModule::LoadPackedRecord(TAVStream* s, int8_t** sampleData, int32_t* s
               r.orderCount <= TAVMOD_MAXPOSITIONS;
     int filled = 0;  // store slots this record has filled so far
 
-    ok = ok && in.Count(r.instrumentCount, INSTRUMENT_BYTES) && AllocInstruments() == 0;
+    ok = ok && in.Holds(r.instrumentCount * INSTRUMENT_BYTES) && AllocInstruments() == 0;
     for (int i = 0; ok && i < r.instrumentCount; ++i) {
         TAVMODINSTRUMENT& ins = r.instruments[i];
         int32_t count = in.I32();
-        if (!in.Count(count, SAMPLE_BYTES) || AllocSamples(&ins, count) != 0) {
+        if (!(count >= 0 && in.Holds(int64_t(count) * SAMPLE_BYTES)) || AllocSamples(&ins, count) != 0) {
             ok = false;
             break;
         }
@@ -150,13 +150,13 @@ int TAVModModule::LoadPackedRecord(TAVStream* s, int8_t** sampleData, int32_t* s
     }
 
     int64_t cells = int64_t(r.patternCount) * r.channelCount;
-    ok = ok && in.Count(cells, 2) && AllocPatterns() == 0;
+    ok = ok && in.Holds(cells * 2) && AllocPatterns() == 0;
     for (int64_t i = 0; ok && i < cells; ++i) {
         r.patterns[i] = in.U16();
         ok = r.patterns[i] < r.trackCount;
     }
     for (int p = 0; ok && p < r.patternCount; ++p) r.patternRows[p] = in.U16();
-    ok = ok && in.Count(r.trackCount, 4) && AllocTracks() == 0;
+    ok = ok && in.Holds(int64_t(r.trackCount) * 4) && AllocTracks() == 0;
     for (int t = 0; ok && t < r.trackCount; ++t) r.trackLength[t] = in.U32();
     for (int t = 0; ok && t < r.trackCount; ++t) {
         uint32_t length = r.trackLength[t];

@@ -119,7 +119,9 @@ struct TAVMODRECORD {
     uint16_t patternCount;
     uint16_t trackCount;  // normally channelCount * patternCount
     uint16_t instrumentCount;
-    uint8_t positions[TAVMOD_MAXPOSITIONS];  // order list of pattern numbers
+    // Order list of pattern numbers. Files may name patterns they do not hold (at or
+    // above patternCount); those play as empty 64-row patterns.
+    uint8_t positions[TAVMOD_MAXPOSITIONS];
     uint8_t panning[TAVMOD_MAXCHANNELS];     // initial panning, 0 left .. 255 right
     TAVMODINSTRUMENT* instruments;  // instrumentCount records, owned
     uint16_t* patterns;      // track of pattern p, channel c at p * channelCount + c

@@ -38,11 +38,11 @@ Host::~Host()
     Teardown();
 }
 
-void Host::Start()
+void Host::Start(const TAVString& firstModule)
 {
     ShowSplash();
     launcherRunning_ = true;
-    StartModule(LAUNCHER_INI);
+    StartModule(firstModule.Length() > 0 ? firstModule : TAVString(LAUNCHER_INI));
 }
 
 void Host::StartModule(const TAVString& iniPath)
@@ -155,6 +155,13 @@ void Host::HandleRequest(int request)
         Teardown();
         launcherRunning_ = false;
         StartModule(path);
+        if (!app_) {
+            // A game that cannot start would leave the user on a dead screen: say so (the
+            // reason is already on stderr) and go back to the launcher instead.
+            Report("going back to the launcher");
+            launcherRunning_ = true;
+            StartModule(LAUNCHER_INI);
+        }
         break;
     }
     case TAVAPP_CLOSE:

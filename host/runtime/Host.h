@@ -31,8 +31,9 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Starts the launcher.
-    void Start();
+    // Starts the launcher, or the module of `firstModule` (a descriptor's device path) in
+    // its place: closing that module then ends the host, as closing the launcher does.
+    void Start(const TAVString& firstModule = TAVString());
 
     // Dispatches one window event: keys, characters and stylus go to the application,
     // close ends the host.

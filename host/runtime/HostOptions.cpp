@@ -1,93 +1,109 @@
 #include "HostOptions.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "HostKeys.h"
+
+#include <charconv>
 
 namespace {
 
-bool ParseNumber(const char* text, long lo, long hi, long& out)
+bool ParseNumber(std::string_view text, long lo, long hi, long& out)
 {
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!*text || *end || v < lo || v > hi) return false;
+    long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
     out = v;
     return true;
 }
 
+const char* const DETAILS =
+    "Runs the game system: the launcher first, then the games it starts.\n"
+    "\n"
+    "An input script (--script) holds one event per line, # starts a comment:\n"
+    "  FRAME key up|down|left|right|a|b|c|start down|up\n"
+    "  FRAME pen down|move|up X Y      (screen coordinates)\n"
+    "  FRAME char TEXT\n"
+    "  FRAME close\n"
+    "\n"
+    "Keys: the arrow keys, Enter (A), Escape (B), Space (C), Tab (start); a game's\n"
+    "descriptor may remap them. The mouse is the stylus.\n"
+    "\n";
+
+const char* const EXIT_STATUS = "\n\nExit status: 0 done, 1 failure, 2 usage error.";
+
 }  // namespace
 
-const char* HostUsage()
+const tavtool::Verb& HostCommand()
 {
-    return "Usage: TGSWinCE [options]\n"
-           "Runs the game system: the launcher first, then the games it starts.\n"
-           "\n"
-           "  --root DIR           device root folder (default: the demo device of the build)\n"
-           "  --scale N            window scale factor, 1 to 8\n"
-           "  --headless           no window and no sound card; the clock is virtual\n"
-           "  --frames N           stop after N idle turns\n"
-           "  --script FILE        input events, one per line:\n"
-           "                         FRAME key up|down|left|right|a|b|c|start down|up\n"
-           "                         FRAME pen down|move|up X Y   (screen coordinates)\n"
-           "                         FRAME char TEXT\n"
-           "                         FRAME close\n"
-           "  --shot FRAME:FILE.png save the 240 x 320 screen after that idle turn (repeatable)\n"
-           "  --wav FILE           write every audio buffer to a WAV file\n"
-           "  --help               this text\n";
+    static const tavtool::Verb command = {
+        "",
+        "",
+        "The Tavro Vell game system.",
+        std::string(DETAILS) + HostKeys::Help() + EXIT_STATUS,
+        {{"root", "DIR", "device root folder (default: the demo device of the build)"},
+         {"scale", "N", "window scale factor, 1 to 8"},
+         {"headless", "", "no window and no sound card; the clock is virtual"},
+         {"frames", "N", "stop after N idle turns"},
+         {"script", "FILE", "replay the input events in FILE"},
+         {"shot", "FRAME:FILE.png", "save the 240 x 320 screen after that idle turn (repeatable)"},
+         {"wav", "FILE", "write every audio buffer to a WAV file"},
+         {"gif", "FILE", "record the frames shown as an animated GIF (F9 records in a window)"},
+         {"start", "INI", "start this module descriptor instead of the launcher; closing it ends the host"}},
+        0,
+        0,
+        nullptr,
+    };
+    return command;
+}
+
+std::string HostUsage()
+{
+    return tavtool::CommandHelp(HOST_PROGRAM, HostCommand());
 }
 
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error)
 {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](const char*& out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        const char* v = nullptr;
-        long n = 0;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--headless") {
+    std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    tavtool::Args args;
+    tavtool::Request request = tavtool::Request::Run;
+    if (!tavtool::Tool::Parse(HostCommand(), words, args, request, error)) return false;
+    options.help = request == tavtool::Request::Help;
+    options.version = request == tavtool::Request::Version;
+    if (request != tavtool::Request::Run) return true;
+
+    long n = 0;
+    for (const tavtool::Args::Option& o : args.options) {
+        if (o.name == "headless") {
             options.headless = true;
-        } else if (arg == "--root") {
-            if (!value(v)) return false;
-            options.root = v;
-        } else if (arg == "--scale") {
-            if (!value(v)) return false;
-            if (!ParseNumber(v, 1, 8, n)) {
-                error = "--scale takes a number from 1 to 8, not '" + std::string(v) + "'";
+        } else if (o.name == "root") {
+            options.root = o.value;
+        } else if (o.name == "scale") {
+            if (!ParseNumber(o.value, 1, 8, n)) {
+                error = "--scale takes a number from 1 to 8, not '" + o.value + "'";
                 return false;
             }
             options.scale = int(n);
-        } else if (arg == "--frames") {
-            if (!value(v)) return false;
-            if (!ParseNumber(v, 0, 1L << 40, n)) {
-                error = "--frames takes a number of frames, not '" + std::string(v) + "'";
+        } else if (o.name == "frames") {
+            if (!ParseNumber(o.value, 0, 1L << 40, n)) {
+                error = "--frames takes a number of frames, not '" + o.value + "'";
                 return false;
             }
             options.frames = n;
-        } else if (arg == "--script") {
-            if (!value(v)) return false;
-            options.script = v;
-        } else if (arg == "--wav") {
-            if (!value(v)) return false;
-            options.wav = v;
-        } else if (arg == "--shot") {
-            if (!value(v)) return false;
-            const char* colon = std::strchr(v, ':');
-            if (!colon || colon[1] == 0 ||
-                !ParseNumber(std::string(v, colon).c_str(), 0, 2147483647L, n)) {
-                error = "--shot takes FRAME:FILE.png, not '" + std::string(v) + "'";
+        } else if (o.name == "script") {
+            options.script = o.value;
+        } else if (o.name == "start") {
+            options.start = o.value;
+        } else if (o.name == "wav") {
+            options.wav = o.value;
+        } else if (o.name == "gif") {
+            options.gif = o.value;
+        } else if (o.name == "shot") {
+            const size_t colon = o.value.find(':');
+            if (colon == std::string::npos || colon + 1 == o.value.size() ||
+                !ParseNumber(std::string_view(o.value).substr(0, colon), 0, 2147483647L, n)) {
+                error = "--shot takes FRAME:FILE.png, not '" + o.value + "'";
                 return false;
             }
-            options.shots.push_back({int(n), colon + 1});
-        } else {
-            error = "unknown option '" + arg + "'";
-            return false;
+            options.shots.push_back({int(n), o.value.substr(colon + 1)});
         }
     }
     return true;

@@ -1,8 +1,12 @@
-// The host's own command line (the device's configuration stays in INI files).
+// The host's own command line (the device's configuration stays in INI files), read with
+// the command-line frame the content tools share, so options, help, --version and usage
+// errors work the same in every program.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "CommandLine.h"
 
 struct Screenshot {
     int frame;
@@ -17,11 +21,21 @@ struct HostOptions {
     std::string script;      // input events, one per line
     std::vector<Screenshot> shots;
     std::string wav;         // capture of every audio buffer written
+    std::string gif;         // recording of the frames presented
+    std::string start;       // descriptor started in place of the launcher; empty: the launcher
     bool help = false;
+    bool version = false;
 };
 
-// Parses argv. On a usage error returns false and sets `error`.
+// The program's name in messages.
+inline constexpr const char* HOST_PROGRAM = "TGSWinCE";
+
+// The host's options and help text as a command of the shared frame.
+const tavtool::Verb& HostCommand();
+
+// Parses argv. On a usage error returns false and sets `error` (one line naming the
+// problem; the caller reports it with tavtool::Reporter::Usage).
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
 
 // The --help text.
-const char* HostUsage();
+std::string HostUsage();

@@ -1,6 +1,7 @@
 #include "InputScript.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -97,6 +98,13 @@ bool ParseInputScript(const std::string& text, const std::string& name,
 
 bool LoadInputScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error)
 {
+    // A folder opens as a stream on Linux and reads as nothing, which would pass for an
+    // empty script: it is refused like any other script that cannot be read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": cannot read the script: it is a folder";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot read the script";
@@ -104,5 +112,9 @@ bool LoadInputScript(const std::string& path, std::vector<ScriptEvent>& events, 
     }
     std::stringstream text;
     text << file.rdbuf();
+    if (file.bad()) {
+        error = path + ": cannot read the script";
+        return false;
+    }
     return ParseInputScript(text.str(), path, events, error);
 }

@@ -1,5 +1,7 @@
 #include "ModuleDescriptor.h"
 
+#include <algorithm>
+
 #include "TAVIniFile.h"
 
 void ReadModuleSettings(TAVIniFile* ini, ModuleSettings& settings)
@@ -12,7 +14,8 @@ void ReadModuleSettings(TAVIniFile* ini, ModuleSettings& settings)
     settings.package = value;
     ini->GetKey(u"Game\\DLL", value);
     settings.library = value;
-    if (ini->GetKey(u"Game\\Sleep", value) == 0) settings.frameDelay = TAVTextUtil::Atoi(value);
+    if (ini->GetKey(u"Game\\Sleep", value) == 0) settings.frameDelay = std::max(TAVTextUtil::Atoi(value), 0);
     if (ini->GetKey(u"Game\\Video", value) == 0) settings.landscape = TAVTextUtil::Atoi(value) == 5;
-    settings.audioBuffer = ini->GetKey(u"Game\\AudioBF", value) == 0 ? TAVTextUtil::Atoi(value) : 0;
+    const int buffer = ini->GetKey(u"Game\\AudioBF", value) == 0 ? TAVTextUtil::Atoi(value) : 0;
+    settings.audioBuffer = buffer >= 0 && buffer <= ModuleSettings::MAX_AUDIO_BUFFER ? buffer : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -79,6 +80,8 @@ TEST_F(Tavsnd, ReadsWavEncodingsToSixteenBits)
     std::string pcm24 = {0, 0, 0x40, 0, 0, char(0xC0), char(0xFF), char(0x7F), 0};
     float floats[] = {0.25f, -1.0f, 2.0f};
     std::string f32(reinterpret_cast<const char*>(floats), sizeof floats);
+    float nan[] = {std::nanf(""), 0.5f};
+    std::string fnan(reinterpret_cast<const char*>(nan), sizeof nan);
     int32_t ints[] = {0x40000000, int32_t(0x80000000), 0x00010000};
     std::string pcm32(reinterpret_cast<const char*>(ints), sizeof ints);
     struct Case {
@@ -91,6 +94,7 @@ TEST_F(Tavsnd, ReadsWavEncodingsToSixteenBits)
         {"24-bit", WavBytes(8000, 1, 1, 24, pcm24), {16384, -16384, 128}},
         {"32-bit", WavBytes(8000, 1, 1, 32, pcm32), {16384, -32768, 1}},
         {"float, clipped", WavBytes(8000, 1, 3, 32, f32), {8192, -32768, 32767}},
+        {"float NaN is silence", WavBytes(8000, 1, 3, 32, fnan), {0, 16384}},
     };
     for (const Case& c : cases) {
         work.Write("in.wav", c.wav);
@@ -209,4 +213,81 @@ TEST_F(Tavsnd, FailuresReportTheFileAndLeaveNoOutput)
         EXPECT_NE(o.err.find(c.inError), std::string::npos) << c.args << ": " << o.err;
         EXPECT_EQ(FileCount(), before) << c.args << " left a file behind";
     }
+}
+
+// A data chunk that runs past the end of the file is an error naming what is missing, not
+// a shorter sound; a folder or a missing file is named for what it is.
+TEST_F(Tavsnd, CutShortAndMisnamedInputsAreReportedAsSuch)
+{
+    std::string wav = WavBytes(8000, 1, 1, 16, Pcm16(Ramp(1000)));
+    work.Write("cut.wav", wav.substr(0, 44 + 4));
+    std::filesystem::create_directories(work.File("folder.wav"));
+    struct Case {
+        const char* args;
+        const char* error;
+    } cases[] = {
+        {"item cut.wav out.snd",
+         "tavsnd: cut.wav: truncated: the data chunk should hold 2000 bytes but the file ends after 4 of them "
+         "(1996 bytes missing)\n"},
+        {"item folder.wav out.snd", "tavsnd: folder.wav: is a folder, not a file\n"},
+        {"item missing.wav out.snd", "tavsnd: missing.wav: no such file\n"},
+        {"info folder.wav", "tavsnd: folder.wav: is a folder, not a file\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = Run(c.args);
+        EXPECT_EQ(o.code, 1) << c.args;
+        EXPECT_EQ(o.err, c.error) << c.args;
+        EXPECT_FALSE(Exists("out.snd")) << c.args;
+    }
+}
+
+// Rates from a record are checked before they are used: a crafted rate must not wrap the
+// WAV header's byte rate or the length shown, and a rate of 0 or below is refused.
+TEST_F(Tavsnd, CraftedRatesAreRefused)
+{
+    work.Write("tone.wav", WavBytes(8000, 1, 1, 16, Pcm16(Ramp(100))));
+    ASSERT_EQ(Run("item tone.wav plain.snd").code, 0);
+    ASSERT_EQ(Run("item --codec adpcm tone.wav packed.snd").code, 0);
+    auto patched = [&](const std::string& from, size_t at, int32_t rate) {
+        std::string bytes = work.Read(from);
+        std::memcpy(&bytes[at], &rate, 4);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* rate;
+    } cases[] = {
+        {"huge.snd", patched("plain.snd", 0, 0x40000000), "1073741824"},  // plain: the rate is the first word
+        {"zero.snd", patched("packed.snd", 4, 0), "0"},
+        {"negative.snd", patched("packed.snd", 4, -8000), "-8000"},
+    };
+    for (const Case& c : cases) {
+        work.Write(c.name, c.bytes);
+        const std::string error = std::string("tavsnd: ") + c.name + ": damaged: sample rate " + c.rate +
+                                  " Hz (1 to 384000 expected)\n";
+        for (const std::string verb : {"info ", "wav "}) {
+            Outcome o = Run(verb + c.name + (verb == "wav " ? " out.wav" : ""));
+            EXPECT_EQ(o.code, 1) << verb << c.name;
+            EXPECT_EQ(o.err, error) << verb << c.name;
+        }
+        EXPECT_FALSE(Exists("out.wav")) << c.name;
+    }
+}
+
+// info tells records and sets apart by itself; wav asks for --id when given a set.
+TEST_F(Tavsnd, InfoRecognisesSetsAndRecords)
+{
+    work.Write("beep.wav", WavBytes(8000, 1, 1, 16, Pcm16(Ramp(100))));
+    ASSERT_EQ(Run("set sfx.set beep.wav 7=beep.wav").code, 0);
+    ASSERT_EQ(Run("item beep.wav beep.snd").code, 0);
+    std::string cmd = "cd '" + work.Path() + "' && '" TAVSND_PATH "' info sfx.set beep.snd >'" + logs.File("out") + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string out = logs.Read("out");
+    EXPECT_NE(out.find("sfx.set: audio set, 2 items"), std::string::npos) << out;
+    EXPECT_NE(out.find("beep.snd: plain PCM (codec 0), 8000 Hz, mono, 100 frames"), std::string::npos) << out;
+
+    Outcome o = Run("wav sfx.set out.wav");
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err, "tavsnd: sfx.set: is an audio set: choose its item with --id\n");
 }

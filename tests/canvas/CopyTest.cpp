@@ -11,21 +11,22 @@
 #include "TAVPixelFormat.h"
 
 using namespace canvastest;
-using tavcanvas::CopyKernels;
 
 namespace {
 
-// Runs the body once with each kernel set (twice with the portable one on processors
-// without the vector kernels), restoring the best set afterwards.
+// Runs the body once with each lookup variant this processor runs, chosen as the copies
+// choose it (through the cap), so every variant is held to the same model; the cap
+// returns to its usual value afterwards.
 template <typename F>
 void ForEachKernelSet(F body)
 {
-    for (CopyKernels k : {CopyKernels::Portable, CopyKernels::Avx512Vbmi}) {
-        tavcanvas::UseCopyKernels(k);
-        SCOPED_TRACE(k == CopyKernels::Portable ? "portable kernels" : "vector kernels");
+    for (const tavcanvas::LookupVariant* v : tavcanvas::LookupFamily().Runnable()) {
+        tavplat::SetSimdCap(v->level);
+        ASSERT_EQ(&tavcanvas::LookupFamily().Chosen(), v);
+        SCOPED_TRACE(std::string(v->name) + " kernels");
         body();
     }
-    tavcanvas::UseCopyKernels(tavcanvas::BestCopyKernels());
+    tavplat::SetSimdCap(tavplat::SimdCapFromEnvironment());
 }
 
 // The screen pixel a canvas copy writes for offset (i, j) of a copy to (x, y), written

@@ -85,6 +85,18 @@ bool DemoDevice::Load(std::string& error)
     return true;
 }
 
+bool DemoDevice::LoadPackageImage(const std::string& package, const std::string& entry, const std::string& name,
+                                  std::string& error)
+{
+    TAVRef<TAVRLEImage> image{TAVRLEImage::Create()};
+    std::u16string path = tavplat::FromUtf8(Root() + package + "@" + entry);
+    if (image->LoadFromFile(TAVString(path.c_str())) < 0 || !Decode(image.get(), sprites_[name])) {
+        error = "cannot read " + entry + " from " + package;
+        return false;
+    }
+    return true;
+}
+
 int DemoDevice::Mismatches(const Screenshot& shot, const std::string& name, int x, int y) const
 {
     const DecodedSprite& sprite = Sprite(name);

@@ -28,6 +28,12 @@ public:
     // False (with `error`) when something is missing or damaged.
     bool Load(std::string& error);
 
+    // Reads the RLE image `entry` of the package at device path `package` (such as
+    // "/Vell/Game/Gallery.TAV") under the sprite name `name`. False (with `error`) when it
+    // is missing or damaged.
+    bool LoadPackageImage(const std::string& package, const std::string& entry, const std::string& name,
+                          std::string& error);
+
     // The screen colour of a palette index: the 5-6-5 value the engine makes of it, widened
     // back to 8 bits per channel as screenshots are.
     Rgb ScreenColour(int index) const { return screen_[index & 255]; }

@@ -8,12 +8,20 @@
 namespace tave2e {
 
 DemoRun::DemoRun(const std::string& script, const std::vector<int>& shots, long frames, bool captureSound)
+    : DemoRun(RunStart{DemoDevice::Root(), STAR_CATCH}, script, shots, frames, captureSound)
+{
+}
+
+DemoRun::DemoRun(const RunStart& start, const std::string& script, const std::vector<int>& shots, long frames,
+                 bool captureSound)
 {
     dir_.Write("input.txt", script);
-    std::vector<std::string> args = {"--root", DemoDevice::Root(), "--headless", "--frames", std::to_string(frames),
+    std::vector<std::string> args = {"--root", start.root, "--headless", "--frames", std::to_string(frames),
                                      "--script", dir_.File("input.txt")};
+    if (!start.module.empty()) args.insert(args.end(), {"--start", start.module});
     for (int turn : shots) args.insert(args.end(), {"--shot", std::to_string(turn) + ":" + ShotPath(turn)});
     if (captureSound) args.insert(args.end(), {"--wav", dir_.File("sound.wav")});
+    args.insert(args.end(), start.options.begin(), start.options.end());
     exitCode_ = RunHost(args, dir_.Path());
 }
 

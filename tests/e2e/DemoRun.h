@@ -11,11 +11,26 @@
 
 namespace tave2e {
 
+// Where a run starts: the device folder and the descriptor of the first module (empty:
+// the launcher).
+struct RunStart {
+    std::string root;
+    std::string module;
+    std::vector<std::string> options = {};  // further options of the host
+};
+
 class DemoRun {
 public:
-    // Runs the host headless for at most `frames` idle turns with `script` as its input,
-    // saving the screen after each turn in `shots`; with `captureSound` also the sound.
+    // The demo game's descriptor.
+    static constexpr const char* STAR_CATCH = "\\Vell\\Game\\StarCatch.ini";
+
+    // Runs the host headless on the demo device, starting Star Catch, for at most `frames`
+    // idle turns with `script` as its input, saving the screen after each turn in `shots`;
+    // with `captureSound` also the sound.
     DemoRun(const std::string& script, const std::vector<int>& shots, long frames, bool captureSound = false);
+    // The same from another start: another device folder or the launcher.
+    DemoRun(const RunStart& start, const std::string& script, const std::vector<int>& shots, long frames,
+            bool captureSound = false);
 
     int ExitCode() const { return exitCode_; }
     bool HasShot(int turn) const;

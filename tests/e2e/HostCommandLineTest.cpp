@@ -49,6 +49,31 @@ TEST(HostCommandLine, AMissingScriptOrDeviceFailsWithOne)
     EXPECT_EQ(RunHost({"--root", dir.File("no-device"), "--headless", "--frames", "1"}, dir.Path()), 1);
 }
 
+// What is wrong is named: a file given as the device root, a folder given as the script.
+TEST(HostCommandLine, AFileAsTheDeviceOrAFolderAsTheScriptIsNamed)
+{
+    tavtest::TempDir dir;
+    dir.Write("file", "not a folder");
+    std::filesystem::create_directories(dir.File("scripts"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--root", dir.File("file"), "--headless", "--frames", "1"},
+         "TGSWinCE: " + dir.File("file") + ": the device root is a file, not a folder\n"},
+        {{"--root", dir.File("none"), "--headless", "--frames", "1"},
+         "TGSWinCE: " + dir.File("none") + ": the device folder does not exist\n"},
+        {{"--root", DemoDevice::Root(), "--headless", "--frames", "1", "--script", dir.File("scripts")},
+         "TGSWinCE: " + dir.File("scripts") + ": cannot read the script: it is a folder\n"},
+    };
+    for (const Case& c : cases) {
+        HostProcess host(c.args, dir.Path());
+        EXPECT_EQ(host.Wait(30), 1) << c.error;
+        EXPECT_EQ(host.Stderr(), c.error);
+    }
+}
+
 TEST(HostCommandLine, ASecondCopyOnTheSameDeviceExitsWithZero)
 {
     tavtest::TempDir dir;

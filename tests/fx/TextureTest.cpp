@@ -169,7 +169,8 @@ TEST(TexManagerTest, SavingWritesOccupiedSlotsAndReloadingCompactsThem)
     EXPECT_EQ(t->refCount, 1);  // the manager holds the only reference
 
     // Loading into a manager that already holds textures returns the first new slot.
-    auto again = TAVOpenByteStream(SavedSet(MakeSet()));
+    TAVRef<TAVFxTexManager> full(MakeSet());
+    auto again = TAVOpenByteStream(SavedSet(full.get()));
     TAVRef<TAVFxTexManager> other(TAVFxTexManager::Create());
     TAVRef<TAVFxTexture> extra(MakeTexture(4, 9));
     other->AddItem(0x99u, extra.get());

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "HostOptions.h"
 #include "InputScript.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -47,6 +49,55 @@ TEST(HostOptionsTest, RejectsBadValues)
         std::string error;
         EXPECT_FALSE(Parse(args, o, error)) << args[0];
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// The host reads its line with the tools' frame: values after "=", help and the version
+// anywhere, and the same errors.
+TEST(HostOptionsTest, SharesTheToolsCommandLineHabits)
+{
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--scale=2", "--root=dev", "--shot=3:x.png"}, o, error)) << error;
+    EXPECT_EQ(o.scale, 2);
+    EXPECT_EQ(o.root, "dev");
+    ASSERT_EQ(o.shots.size(), 1u);
+    EXPECT_EQ(o.shots[0].frame, 3);
+
+    const std::pair<std::vector<std::string>, bool HostOptions::*> requests[] = {
+        {{"--scale", "99", "--version"}, &HostOptions::version},
+        {{"-h"}, &HostOptions::help},
+        {{"--help", "--bogus"}, &HostOptions::help},
+    };
+    for (const auto& [args, flag] : requests) {
+        HostOptions r;
+        EXPECT_TRUE(Parse(args, r, error)) << args[0];
+        EXPECT_TRUE(r.*flag) << args[0];
+    }
+
+    const std::pair<std::vector<std::string>, const char*> bad[] = {
+        {{"--headless=yes"}, "option --headless takes no value"},
+        {{"extra"}, "unexpected argument 'extra'"},
+        {{"--scale"}, "option --scale needs a value"},
+    };
+    for (const auto& [args, message] : bad) {
+        HostOptions r;
+        EXPECT_FALSE(Parse(args, r, error)) << args[0];
+        EXPECT_EQ(error, message);
+    }
+}
+
+// A script that cannot be read fails the run, a folder included (it opens as a stream on
+// Linux and would read as an empty script).
+TEST(InputScriptTest, UnreadableScriptsAndFoldersFail)
+{
+    tavtest::TempDir dir;
+    std::filesystem::create_directories(dir.File("folder.txt"));
+    for (const char* name : {"folder.txt", "missing.txt"}) {
+        std::vector<ScriptEvent> events;
+        std::string error;
+        EXPECT_FALSE(LoadInputScript(dir.File(name), events, error)) << name;
+        EXPECT_EQ(error.rfind(dir.File(name) + ": cannot read the script", 0), 0u) << error;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <cstring>
 #include <filesystem>
 #include <png.h>
 #include <set>
@@ -110,8 +111,10 @@ TEST_F(TavfontTool, GlyphPixelsUseOnlyTheColourTheRampAndTheKey)
     const Case cases[] = {
         {"--ramp off --color 200", {200}},
         {"--ramp 10,11,12 --color 200", {10, 11, 12, 200}},
-        // Automatic: three greys between black and the colour's grey 240.
+        // Automatic: three greys between black and the colour's grey 240, from the palette
+        // or, without one, from the grey levels the engine shows paletteless pixels in.
         {"--palette grey.pal --color 240", {60, 120, 180, 240}},
+        {"--color 240", {60, 120, 180, 240}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
@@ -166,7 +169,6 @@ TEST_F(TavfontTool, FailuresExitWithTheirCodesAndLeaveNoFile)
         {"build broken.ttf out.tft --ramp off", 1},
         {"build missing.ttf out.tft --ramp off", 1},
         {"build " + font + " out.tft --palette nothere.pal", 1},
-        {"build " + font + " out.tft", 2},  // automatic ramp without a palette
         {"build " + font + " out.tft --ramp off --first 90 --last 80", 2},
         {"build " + font + " out.tft --ramp off --size 0", 2},
         {"build " + font + " out.tft --ramp 1,2,x", 2},
@@ -188,6 +190,50 @@ TEST_F(TavfontTool, FailuresExitWithTheirCodesAndLeaveNoFile)
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(work.Path())) files += e.is_regular_file();
     EXPECT_EQ(files, 4);
+}
+
+// The plain form works with its defaults; codes may be hexadecimal; inputs that are
+// missing or folders are named for what they are.
+TEST_F(TavfontTool, DefaultsHexCodesAndMissingInputs)
+{
+    ASSERT_EQ(Tavfont("build '" + std::string(kFont) + "' plain.tft"), 0) << work.Read("err.log");
+    Ref<TAVSimpleFont> plain(Load("plain.tft"));
+    ASSERT_NE(plain.get(), nullptr);
+    EXPECT_EQ(plain->firstChar, 32);
+    EXPECT_EQ(plain->numChars, 95);
+
+    ASSERT_EQ(Tavfont("build '" + std::string(kFont) + "' hex.tft --first 0x41 --last U+005a --ramp off"), 0);
+    Ref<TAVSimpleFont> hex(Load("hex.tft"));
+    ASSERT_NE(hex.get(), nullptr);
+    EXPECT_EQ(hex->firstChar, 0x41);
+    EXPECT_EQ(hex->numChars, 26);
+
+    std::filesystem::create_directories(work.File("dir.ttf"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"build missing.ttf out.tft", "tavfont: missing.ttf: no such file\n"},
+        {"build dir.ttf out.tft", "tavfont: dir.ttf: is a folder, not a file\n"},
+        {"build '" + std::string(kFont) + "' out.tft --palette none.pal", "tavfont: none.pal: no such file\n"},
+        {"info missing.tft", "tavfont: missing.tft: no such file\n"},
+    };
+    for (const auto& [args, error] : cases) {
+        EXPECT_EQ(Tavfont(args), 1) << args;
+        EXPECT_EQ(work.Read("err.log"), error) << args;
+    }
+}
+
+// A first code read from a file is used as it stands: the range shown is worked out
+// without overflow, and one no UTF-16 text reaches says so.
+TEST_F(TavfontTool, InfoShowsCraftedRangesUnwrapped)
+{
+    ASSERT_EQ(Tavfont("build '" + std::string(kFont) + "' a.tft --first 65 --last 106 --ramp off"), 0);
+    std::string bytes = work.Read("a.tft");
+    int32_t first = 0x7FFFFFFF;
+    std::memcpy(bytes.data(), &first, 4);  // the font file starts with its first code
+    work.Write("far.tft", bytes);
+    ASSERT_EQ(Tavfont("info far.tft"), 0) << work.Read("err.log");
+    EXPECT_NE(work.Read("out.log").find("characters  2147483647..2147483688 (42), outside the UTF-16 codes"),
+              std::string::npos)
+        << work.Read("out.log");
 }
 
 }  // namespace

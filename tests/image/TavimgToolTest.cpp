@@ -15,6 +15,7 @@
 #include "TAVBlendTable8.h"
 #include "TAVImage.h"
 #include "TAVPalette.h"
+#include "TerminalRun.h"
 #include "TestSupport.h"
 
 
@@ -227,13 +228,18 @@ TEST_F(TavimgTest, FailuresReportTheFileAndLeaveNoOutput)
         std::string output;
     };
     const Case cases[] = {
-        {"img missing.png out.img", 1, "missing.png", "out.img"},
+        {"img missing.png out.img", 1, "tavimg: missing.png: no such file\n", "out.img"},
+        {"img . out.img", 1, "tavimg: .: is a folder, not a file\n", "out.img"},
+        {"png missing.img out.png", 1, "tavimg: missing.img: no such file\n", "out.png"},
         {"img notpng.png out.img", 1, "not a PNG", "out.img"},
         {"img notpng.png out.img --format 9", 2, "--format", "out.img"},
         {"png short.img out.png", 1, "short.img", "out.png"},
         {"png data.xyz out.png", 2, "--type", "out.png"},
         {"table t.tab --light", 2, "--palette", "t.tab"},
-        {"table t.tab --palette missing.pal --blend 1,0", 1, "missing.pal", "t.tab"},
+        {"table t.tab --palette missing.pal --blend 1,0", 1, "tavimg: missing.pal: no such file\n", "t.tab"},
+        {"table t.tab --palette missing.pal --blend nan,0.5", 2, "finite", "t.tab"},
+        {"table t.tab --palette missing.pal --blend 0.5,inf", 2, "finite", "t.tab"},
+        {"table t.tab --palette missing.pal --blend 0.5,1e40", 2, "finite", "t.tab"},
         {"palette p.pal notpng.png", 1, "notpng.png", "p.pal"},
         {"palette p.pal --fixed 300=FFFFFF notpng.png", 2, "--fixed", "p.pal"},
         {"frobnicate", 2, "unknown", ""},
@@ -252,4 +258,19 @@ TEST_F(TavimgTest, FailuresReportTheFileAndLeaveNoOutput)
                     entry.path().filename() == "err")
             << entry.path();
     EXPECT_EQ(Tavimg("--help").code, 0);
+}
+
+// Computing a palette shows its progress on a terminal, and only there.
+TEST_F(TavimgTest, QuantisingShowsProgressOnlyOnATerminal)
+{
+    WriteRgba("many.png", Gradient(256, 256));
+    int code = -1;
+    std::string terminal = tavtest::RunWithTerminalStderr({TAVIMG_PATH, "palette", "p.pal", "many.png"}, dir.Path(), code);
+    EXPECT_EQ(code, 0) << terminal;
+    EXPECT_NE(terminal.find("tavimg: computing the palette "), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find('%'), std::string::npos) << terminal;
+
+    Outcome piped = Tavimg("palette q.pal many.png");
+    EXPECT_EQ(piped.code, 0);
+    EXPECT_EQ(piped.err, "");
 }

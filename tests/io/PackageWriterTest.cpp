@@ -98,7 +98,7 @@ TEST(PackageWriterTest, ListingsFollowTheTreeInTheOrderAdded)
                          {"img\\deep\\b.bin", 2, false, 2}};
     ASSERT_EQ(items.size(), std::size(want));
     for (size_t i = 0; i < items.size(); ++i) {
-        EXPECT_EQ(items[i].path, want[i].path);
+        EXPECT_EQ(tavio::PackageItemPath(items, i), want[i].path);
         EXPECT_EQ(items[i].depth, want[i].depth) << want[i].path;
         EXPECT_EQ(items[i].folder, want[i].folder) << want[i].path;
         if (!want[i].folder) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandLine.h"
+#include "TavVersion.h"
 
 namespace {
 
@@ -23,13 +24,13 @@ Verb SampleVerb()
 TEST(CommandLineTest, OptionsAndArgumentsMayBeMixed)
 {
     Args args;
-    bool help = false;
+    tavtool::Request request = tavtool::Request::Run;
     std::string error;
     ASSERT_TRUE(Tool::Parse(SampleVerb(),
                             {"--store", "*.ini", "out.tav", "--method=3", "--quiet", "dir", "--store", "a\\*"}, args,
-                            help, error))
+                            request, error))
         << error;
-    EXPECT_FALSE(help);
+    EXPECT_EQ(request, tavtool::Request::Run);
     EXPECT_EQ(args.positional, (std::vector<std::string>{"out.tav", "dir"}));
     ASSERT_EQ(args.options.size(), 4u);
     // Repeated options keep their order; Value gives the last.
@@ -44,20 +45,23 @@ TEST(CommandLineTest, OptionsAndArgumentsMayBeMixed)
 TEST(CommandLineTest, DoubleDashEndsOptions)
 {
     Args args;
-    bool help = false;
+    tavtool::Request request = tavtool::Request::Run;
     std::string error;
-    ASSERT_TRUE(Tool::Parse(SampleVerb(), {"--", "--store", "-"}, args, help, error)) << error;
+    ASSERT_TRUE(Tool::Parse(SampleVerb(), {"--", "--store", "-"}, args, request, error)) << error;
     EXPECT_EQ(args.positional, (std::vector<std::string>{"--store", "-"}));
 }
 
-TEST(CommandLineTest, HelpIsRecognisedAnywhere)
+TEST(CommandLineTest, HelpAndVersionAreRecognisedAnywhere)
 {
-    for (const char* word : {"--help", "-h"}) {
+    const std::pair<const char*, tavtool::Request> cases[] = {
+        {"--help", tavtool::Request::Help}, {"-h", tavtool::Request::Help}, {"--version", tavtool::Request::Version}};
+    for (const auto& [word, want] : cases) {
         Args args;
-        bool help = false;
+        tavtool::Request request = tavtool::Request::Run;
         std::string error;
-        EXPECT_TRUE(Tool::Parse(SampleVerb(), {"out", word}, args, help, error));
-        EXPECT_TRUE(help) << word;
+        // Even after a usage error: the answer comes first.
+        EXPECT_TRUE(Tool::Parse(SampleVerb(), {"out", word, "--bogus"}, args, request, error)) << word;
+        EXPECT_EQ(request, want) << word;
     }
 }
 
@@ -77,9 +81,9 @@ TEST(CommandLineTest, UsageErrorsAreReported)
     };
     for (const Case& c : cases) {
         Args args;
-        bool help = false;
+        tavtool::Request request = tavtool::Request::Run;
         std::string error;
-        EXPECT_FALSE(Tool::Parse(SampleVerb(), c.words, args, help, error)) << c.error;
+        EXPECT_FALSE(Tool::Parse(SampleVerb(), c.words, args, request, error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
 }
@@ -107,18 +111,29 @@ TEST(CommandLineTest, ExitCodesFollowTheOutcome)
     EXPECT_EQ(run({"tool"}), tavtool::EXIT_USAGE);
     EXPECT_EQ(run({"tool", "--help"}), tavtool::EXIT_OK);
     EXPECT_EQ(run({"tool", "create", "--help"}), tavtool::EXIT_OK);
+    EXPECT_EQ(run({"tool", "--version"}), tavtool::EXIT_OK);
     std::string out = testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("tool: file.bin: broken\n"), std::string::npos) << err;
+    // A usage error: one line naming the problem, one pointing at the help.
+    EXPECT_NE(err.find("tool create: expected OUT DIR, got 1 argument\nTry --help (tool create --help)\n"),
+              std::string::npos)
+        << err;
     EXPECT_NE(out.find("Usage: tool create"), std::string::npos) << out;
+    EXPECT_NE(out.find("tool (Tavro Vell) " TAV_VERSION "\n"), std::string::npos) << out;
 }
 
 TEST(CommandLineTest, IntegersMustBeWholeAndInRange)
 {
+    const std::pair<const char*, int> good[] = {{"3", 3}, {"0x3", 3}, {"0X1f", 31}, {"-2", -2}};
+    for (const auto& [text, want] : good) {
+        int v = -100;
+        EXPECT_TRUE(tavtool::ParseInt(text, -5, 40, v)) << text;
+        EXPECT_EQ(v, want) << text;
+    }
     int v = -1;
-    EXPECT_TRUE(tavtool::ParseInt("3", 1, 4, v));
-    EXPECT_EQ(v, 3);
-    for (const char* bad : {"", "0", "5", "3x", " 3", "-", "99999999999"}) EXPECT_FALSE(tavtool::ParseInt(bad, 1, 4, v)) << bad;
+    for (const char* bad : {"", "-6", "41", "3x", " 3", "-", "0x", "0x-1", "0x+1", "0x29", "99999999999"})
+        EXPECT_FALSE(tavtool::ParseInt(bad, -5, 40, v)) << bad;
 }
 
 }  // namespace

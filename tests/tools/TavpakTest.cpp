@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -13,6 +15,7 @@
 #include "../io/PackageFixtures.h"
 #include "PackageDirectory.h"
 #include "TAVDataCodec.h"
+#include "TerminalRun.h"
 #include "TestSupport.h"
 
 namespace {
@@ -34,6 +37,41 @@ std::string RandomBytes(size_t n, unsigned seed)
     return s;
 }
 
+// A hand-made package whose root holds a chain of `levels` folders, each inside the last.
+std::string NestedFolders(int levels)
+{
+    tavtest::RawBytes raw;
+    struct Open {
+        size_t filesRel;
+        size_t e;
+    };
+    std::vector<Open> open;
+    for (int depth = 0; depth <= levels; ++depth) {
+        raw.Name(depth == 0 ? "" : "d");
+        size_t filesRel = raw.Int(0);
+        raw.Int(0);  // nextRel, patched below
+        raw.Int(depth < levels ? 1 : 0);
+        open.push_back({filesRel, raw.Size()});
+    }
+    // Innermost first: each folder's empty file list, then the word saying it has no sibling.
+    for (size_t k = open.size(); k-- > 0;) {
+        raw.Patch(open[k].filesRel, int32_t(raw.Size() - open[k].e));
+        raw.Int(0);
+        raw.Patch(open[k].filesRel + 4, int32_t(raw.Size() - open[k].e));
+        raw.Int(0);
+    }
+    raw.Int(0);  // the root record is at offset 0
+    return std::string(raw.bytes.begin(), raw.bytes.end());
+}
+
+// Hostile packages must cost time in proportion to their size. Sanitizers slow the tool
+// down several times over, and the quadratic cases took tens of seconds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double SECONDS_PER_VERB = 4.0;
+#else
+constexpr double SECONDS_PER_VERB = 1.0;
+#endif
+
 class TavpakTest : public ::testing::Test {
 protected:
     // Runs tavpak with `args` (shell words) in the work folder.
@@ -43,6 +81,14 @@ protected:
                           "' 2>'" + logs.File("err") + "'";
         int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, logs.Read("out"), logs.Read("err")};
+    }
+    // Runs tavpak and also measures how long it took.
+    Outcome TimedTavpak(const std::string& args, double& seconds)
+    {
+        auto start = std::chrono::steady_clock::now();
+        Outcome r = Tavpak(args);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return r;
     }
     void MakeSourceTree()
     {
@@ -62,7 +108,7 @@ protected:
         std::vector<tavio::PackageItem> items;
         EXPECT_TRUE(tavio::ListPackage(s.get(), items)) << name;
         std::map<std::string, tavio::PackageItem> byPath;
-        for (const tavio::PackageItem& item : items) byPath[item.path] = item;
+        for (size_t i = 0; i < items.size(); ++i) byPath[tavio::PackageItemPath(items, i)] = items[i];
         return byPath;
     }
     // Files in the work folder other than those named.
@@ -270,6 +316,159 @@ TEST_F(TavpakTest, ExtractRefusesNamesThatClimbOut)
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("not extracted"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(work.File("inner/escaped.txt")));
+}
+
+TEST_F(TavpakTest, HostilePackagesCostTimeInProportionToTheirSize)
+{
+    work.Write("nested.TAV", NestedFolders(20000));
+    Bytes flat = tavtest::BuildPackage([](tavpak::PackageWriter& w) {
+        for (int i = 0; i < 20000; ++i) w.AddStored("e" + std::to_string(i), tavtest::ToBytes("x"), TAVPKFileEntry::TYPE_STORED);
+    });
+    work.Write("flat.TAV", std::string(flat.begin(), flat.end()));
+
+    for (const char* verb : {"list nested.TAV", "verify nested.TAV", "extract nested.TAV out-nested"}) {
+        double seconds = 0;
+        Outcome r = TimedTavpak(verb, seconds);
+        EXPECT_EQ(r.code, 1) << verb;
+        EXPECT_LT(seconds, SECONDS_PER_VERB) << verb;
+        // One line naming the fault, not one per folder.
+        EXPECT_EQ(r.err, "tavpak: nested.TAV: folders nested more than 64 levels deep\n") << verb;
+    }
+    EXPECT_FALSE(fs::exists(work.File("out-nested")));
+
+    // Extracting picks two entries: writing 20,000 files would time the disk, not the tool.
+    for (const char* verb : {"list flat.TAV", "verify flat.TAV", "extract flat.TAV out-flat E19999 e7"}) {
+        double seconds = 0;
+        Outcome r = TimedTavpak(verb, seconds);
+        EXPECT_EQ(r.code, 0) << verb << ": " << r.err;
+        EXPECT_LT(seconds, SECONDS_PER_VERB) << verb;
+    }
+    EXPECT_EQ(work.Read("out-flat/e19999"), "x");
+    EXPECT_EQ(work.Read("out-flat/e7"), "x");
+    EXPECT_FALSE(fs::exists(work.File("out-flat/e8")));
+}
+
+// Entries that point outside the package, and a folder hidden by an earlier one of the
+// same name: each fault is named for what it is, and a hidden folder once, not per entry.
+TEST_F(TavpakTest, VerifyNamesEachFaultOnce)
+{
+    Bytes pkg = tavtest::BuildPackage([](tavpak::PackageWriter& w) {
+        w.AddStored("good.txt", tavtest::ToBytes("good"), TAVPKFileEntry::TYPE_STORED);
+        w.AddStored("far.txt", tavtest::ToBytes("far"), TAVPKFileEntry::TYPE_STORED);
+        w.AddStored("Img\\a.rle", tavtest::ToBytes("a"), TAVPKFileEntry::TYPE_STORED);
+        for (int i = 0; i < 3; ++i)
+            w.AddStored("img2\\b" + std::to_string(i), tavtest::ToBytes("b"), TAVPKFileEntry::TYPE_STORED);
+    });
+    std::string bytes(pkg.begin(), pkg.end());
+    // far.txt's offset is pushed past the end, and "img2" becomes "IMG", a second folder
+    // of the first one's name (folders are compared ignoring case).
+    size_t far = bytes.find("far.txt");
+    int32_t offset = 1 << 20;
+    std::memcpy(&bytes[far + 8 + 4], &offset, 4);
+    bytes.replace(bytes.find("img2"), 4, std::string("IMG\0", 4));
+    work.Write("p.TAV", bytes);
+
+    Outcome r = Tavpak("verify p.TAV");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("p.TAV@far.txt: its offset or size lies outside the package"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("p.TAV@IMG: folder is hidden by an earlier folder of the same name, so its 3 entries"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("b0"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("4 of 6 entries failed"), std::string::npos) << r.err;
+}
+
+// Names from a package reach the terminal escaped, so a hostile name cannot clear the
+// screen or hide the rest of a line.
+TEST_F(TavpakTest, ControlBytesInNamesArePrintedEscaped)
+{
+    Bytes pkg = tavtest::BuildPackage([](tavpak::PackageWriter& w) {
+        w.AddStored("abcdefgh", tavtest::ToBytes("x"), TAVPKFileEntry::TYPE_STORED);
+    });
+    std::string bytes(pkg.begin(), pkg.end());
+    bytes.replace(bytes.find("abcdefgh"), 8, "a\x1b[2J\rb\xff");
+    work.Write("p.TAV", bytes);
+
+    Outcome list = Tavpak("list p.TAV");
+    EXPECT_EQ(list.code, 0) << list.err;
+    EXPECT_NE(list.out.find("a\\x1B[2J\\x0Db\\xFF"), std::string::npos) << list.out;
+    Outcome extract = Tavpak("extract p.TAV out");
+    EXPECT_EQ(extract.code, 1);
+    EXPECT_NE(extract.err.find("a\\x1B[2J\\x0Db\\xFF"), std::string::npos) << extract.err;
+    for (const Outcome& r : {list, extract})
+        for (char c : r.out + r.err) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);
+}
+
+// A symbolic link already inside the target folder is refused, not followed: nothing is
+// written where it points.
+TEST_F(TavpakTest, ExtractDoesNotFollowLinksInTheTarget)
+{
+    work.Write("src/img/title.raw", "title");
+    work.Write("src/top.txt", "top");
+    ASSERT_EQ(Tavpak("create p.TAV src").code, 0);
+    fs::create_directories(work.File("target"));
+    fs::create_directories(work.File("elsewhere"));
+    fs::create_directory_symlink(work.File("elsewhere"), work.File("target/img"));
+    fs::create_symlink(work.File("elsewhere/victim.txt"), work.File("target/top.txt"));
+
+    Outcome r = Tavpak("extract p.TAV target");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("p.TAV@img: not extracted: a symbolic link or a file is in the way"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::is_empty(work.File("elsewhere")));
+    // A link in the way of a file is replaced by the file, never written through.
+    EXPECT_FALSE(fs::is_symlink(work.File("target/top.txt")));
+    EXPECT_EQ(work.Read("target/top.txt"), "top");
+}
+
+// Host names may hold "@": the host file is the longest leading part that exists. What
+// cannot be opened is named for what it is.
+TEST_F(TavpakTest, PackagesAreFoundByTheirHostName)
+{
+    MakeSourceTree();
+    fs::create_directories(work.File("at@dir"));
+    ASSERT_EQ(Tavpak("create at@dir/inner.TAV src").code, 0);
+    ASSERT_EQ(Tavpak("create out@er.TAV at@dir").code, 0);
+    for (const char* package : {"at@dir/inner.TAV", "out@er.TAV@inner.TAV"}) {
+        Outcome list = Tavpak(std::string("list ") + package);
+        EXPECT_EQ(list.code, 0) << package << ": " << list.err;
+        EXPECT_NE(list.out.find("deep.txt"), std::string::npos) << package;
+    }
+
+    struct Case {
+        std::string args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"list missing.TAV", "tavpak: missing.TAV: no such file\n"},
+        {"list src", "tavpak: src: is a folder, not a file\n"},
+        {"verify src/Game.ini@x", "tavpak: src/Game.ini@x: src/Game.ini is not a package\n"},
+        {"list out@er.TAV@none.TAV", "tavpak: out@er.TAV@none.TAV: out@er.TAV has no readable entry 'none.TAV'\n"},
+        {"pack out@er.TAV p.pk",
+         "tavpak: out@er.TAV: cannot pack a host file whose name holds '@' (rename it or link to it)\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Tavpak(c.args);
+        EXPECT_EQ(r.code, 1) << c.args;
+        EXPECT_EQ(r.err, c.error) << c.args;
+    }
+}
+
+// Packing a folder shows its progress on a terminal, and only there.
+TEST_F(TavpakTest, ProgressShowsOnlyOnATerminal)
+{
+    for (int i = 0; i < 40; ++i) work.Write("src/f" + std::to_string(i), std::string(1000, char('a' + i % 26)));
+    int code = -1;
+    std::string terminal = tavtest::RunWithTerminalStderr({TAVPAK_PATH, "create", "t.TAV", "src"}, work.Path(), code);
+    EXPECT_EQ(code, 0) << terminal;
+    EXPECT_NE(terminal.find("tavpak: packing t.TAV "), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find('%'), std::string::npos) << terminal;
+    // The line is cleared at the end, so nothing of it stays on the screen.
+    EXPECT_EQ(terminal.substr(terminal.size() - 4), "\r\033[K") << terminal;
+
+    Outcome piped = Tavpak("create p.TAV src");
+    EXPECT_EQ(piped.code, 0);
+    EXPECT_EQ(piped.err, "");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "TavVersion.h"
+
 namespace tavtool {
 
 namespace {
@@ -56,8 +58,8 @@ void Reporter::Warn(std::string_view file, std::string_view reason) const
 int Reporter::Usage(std::string_view verb, std::string_view message) const
 {
     std::string where = verb.empty() ? tool : tool + " " + std::string(verb);
-    std::string line = where + ": " + std::string(message) + "\n" + "Try '" + where + " --help'.\n";
-    Print(stderr, line);
+    std::string text = where + ": " + std::string(message) + "\n" + "Try --help (" + where + " --help)\n";
+    Print(stderr, text);
     return EXIT_USAGE;
 }
 
@@ -73,10 +75,10 @@ const Verb* Tool::FindVerb(std::string_view verbName) const
     return nullptr;
 }
 
-bool Tool::Parse(const Verb& verb, const std::vector<std::string>& words, Args& args, bool& help,
+bool Tool::Parse(const Verb& verb, const std::vector<std::string>& words, Args& args, Request& request,
                  std::string& error)
 {
-    help = false;
+    request = Request::Run;
     bool optionsEnded = false;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
@@ -88,8 +90,9 @@ bool Tool::Parse(const Verb& verb, const std::vector<std::string>& words, Args& 
             optionsEnded = true;
             continue;
         }
-        if (IsHelp(word)) {
-            help = true;
+        // Help and the version answer at once, whatever else the line holds.
+        if (IsHelp(word) || word == "--version") {
+            request = IsHelp(word) ? Request::Help : Request::Version;
             return true;
         }
         if (word.rfind("--", 0) != 0) {
@@ -124,6 +127,10 @@ bool Tool::Parse(const Verb& verb, const std::vector<std::string>& words, Args& 
         args.options.push_back({optName, value});
     }
     int count = int(args.positional.size());
+    if (verb.maxArgs == 0 && count > 0) {
+        error = "unexpected argument '" + args.positional[0] + "'";
+        return false;
+    }
     if (count < verb.minArgs || (verb.maxArgs >= 0 && count > verb.maxArgs)) {
         error = "expected " + verb.arguments + ", got " + std::to_string(count) + " argument" + (count == 1 ? "" : "s");
         return false;
@@ -138,11 +145,14 @@ int Tool::Run(int argc, char** argv) const
     std::string_view first = argv[1];
     if (IsHelp(first) || first == "help") {
         const Verb* about = argc > 2 && first == "help" ? FindVerb(argv[2]) : nullptr;
-        if (about) {
-            PrintVerbHelp(*about);
-        } else {
+        if (about)
+            Print(stdout, CommandHelp(name, *about));
+        else
             PrintToolHelp();
-        }
+        return EXIT_OK;
+    }
+    if (first == "--version") {
+        Print(stdout, VersionText(name));
         return EXIT_OK;
     }
     const Verb* verb = FindVerb(first);
@@ -150,11 +160,15 @@ int Tool::Run(int argc, char** argv) const
 
     std::vector<std::string> words(argv + 2, argv + argc);
     Args args;
-    bool help = false;
+    Request request = Request::Run;
     std::string error;
-    if (!Parse(*verb, words, args, help, error)) return reporter.Usage(verb->name, error);
-    if (help) {
-        PrintVerbHelp(*verb);
+    if (!Parse(*verb, words, args, request, error)) return reporter.Usage(verb->name, error);
+    if (request == Request::Help) {
+        Print(stdout, CommandHelp(name, *verb));
+        return EXIT_OK;
+    }
+    if (request == Request::Version) {
+        Print(stdout, VersionText(name));
         return EXIT_OK;
     }
     return verb->run(args, reporter);
@@ -168,31 +182,46 @@ void Tool::PrintToolHelp() const
         if (left.size() < 40) left.resize(40, ' ');
         text += left + " " + v.summary + "\n";
     }
-    text += "\nRun '" + name + " COMMAND --help' for a command's options.\n"
+    text += "\nRun '" + name + " COMMAND --help' for a command's options, '" + name +
+            " --version' for the version.\n"
             "Exit status: 0 success, 1 failure, 2 usage error.\n";
     Print(stdout, text);
 }
 
-void Tool::PrintVerbHelp(const Verb& verb) const
+std::string CommandHelp(std::string_view program, const Verb& verb)
 {
-    std::string text = "Usage: " + name + " " + verb.name + (verb.options.empty() ? "" : " [options]") + " " +
-                       verb.arguments + "\n" + verb.summary + "\n";
+    std::string command = std::string(program) + (verb.name.empty() ? "" : " " + verb.name);
+    std::string text = "Usage: " + command + " [options]" +
+                       (verb.arguments.empty() ? "" : " " + verb.arguments) + "\n" + verb.summary + "\n";
     if (!verb.details.empty()) text += "\n" + verb.details + "\n";
-    if (!verb.options.empty()) {
-        text += "\nOptions:\n";
-        for (const OptionSpec& o : verb.options) {
-            std::string left = "  --" + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
-            if (left.size() < 24) left.resize(24, ' ');
-            text += left + " " + o.help + "\n";
-        }
+    std::vector<OptionSpec> options = verb.options;
+    options.push_back({"help", "", "show this help"});
+    options.push_back({"version", "", "show the version"});
+    text += "\nOptions:\n";
+    for (const OptionSpec& o : options) {
+        std::string left = "  --" + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
+        if (left.size() < 24) left.resize(24, ' ');
+        text += left + " " + o.help + "\n";
     }
-    Print(stdout, text);
+    return text;
+}
+
+std::string VersionText(std::string_view program)
+{
+    return std::string(program) + " (" TAV_PRODUCT ") " TAV_VERSION "\n";
 }
 
 bool ParseInt(std::string_view text, int lo, int hi, int& value)
 {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+        // from_chars would take a sign after the prefix.
+        if (text[0] == '-' || text[0] == '+') return false;
+    }
     int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty() || v < lo || v > hi) return false;
     value = v;
     return true;

@@ -1,5 +1,9 @@
 #include "WholeFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -18,26 +22,60 @@ std::string SystemReason()
 
 }  // namespace
 
+std::string WhyUnreadable(int error)
+{
+    switch (error) {
+    case ENOENT: return "no such file";
+    case EISDIR: return "is a folder, not a file";
+    default: return "cannot open: " + std::string(std::strerror(error));
+    }
+}
+
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes, std::string& error)
 {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "cannot open: " + SystemReason();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = WhyUnreadable(errno);
         return false;
     }
-    std::streamoff size = in.tellg();
-    if (size < 0 || size >= std::streamoff(INT_MAX)) {
-        error = "file too large (2 GB or more)";
-        return false;
-    }
-    bytes.resize(size_t(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    struct stat st {};
+    bool ok = false;
+    if (::fstat(fd, &st) != 0) {
         error = "cannot read: " + SystemReason();
+    } else if (S_ISDIR(st.st_mode)) {
+        error = WhyUnreadable(EISDIR);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+    } else if (st.st_size >= off_t(INT_MAX)) {
+        error = "file too large (2 GB or more)";
+    } else {
+        bytes.resize(size_t(st.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        ok = done == bytes.size();
+        if (!ok) error = "cannot read: " + SystemReason();
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool CheckReadableFile(const std::filesystem::path& path, std::string& error)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = WhyUnreadable(errno);
         return false;
     }
-    return true;
+    struct stat st {};
+    bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    if (folder) error = WhyUnreadable(EISDIR);
+    return !folder;
 }
 
 bool WriteWholeFile(const std::filesystem::path& path, std::span<const unsigned char> bytes, std::string& error)

@@ -2,25 +2,24 @@
 
 #include <climits>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "TAVByteStream.h"
+#include "Printable.h"
 #include "TAVDataCodec.h"
 
 namespace tavpak {
 
 namespace {
 
-char UpperAscii(char c)
+// The key a name is looked up by: lookups ignore ASCII case.
+std::string NameKey(std::string_view name)
 {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    return true;
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return key;
 }
 
 std::vector<std::string_view> SplitPath(std::string_view path)
@@ -47,19 +46,30 @@ struct PackageWriter::Folder {
     std::string name;
     std::vector<std::unique_ptr<Folder>> children;
     std::vector<File> files;
+    // Names already present, by NameKey, so a folder of many entries fills in linear time.
+    std::unordered_map<std::string, Folder*> childByKey;
+    std::unordered_set<std::string> fileKeys;
 
     Folder* FindChild(std::string_view n) const
     {
-        for (const auto& c : children)
-            if (SameName(c->name, n)) return c.get();
-        return nullptr;
+        auto it = childByKey.find(NameKey(n));
+        return it == childByKey.end() ? nullptr : it->second;
     }
-    bool HasFile(std::string_view n) const
+    Folder* AddChild(std::string_view n)
     {
-        for (const auto& f : files)
-            if (SameName(f.name, n)) return true;
-        return false;
+        children.push_back(std::make_unique<Folder>());
+        children.back()->name = std::string(n);
+        childByKey.emplace(NameKey(n), children.back().get());
+        return children.back().get();
     }
+    // False when a file of that name is already there.
+    bool AddFile(std::string_view n, const TAVPKFileEntry& entry)
+    {
+        if (!fileKeys.insert(NameKey(n)).second) return false;
+        files.push_back({std::string(n), entry});
+        return true;
+    }
+    bool HasFile(std::string_view n) const { return fileKeys.count(NameKey(n)) > 0; }
 };
 
 namespace {
@@ -144,7 +154,7 @@ bool PackageWriter::IsValidName(std::string_view name, std::string& why)
     }
     for (char c : name) {
         if (c < 0x20 || c > 0x7E) {
-            why = "name is not printable ASCII: \"" + std::string(name) + "\"";
+            why = "name is not printable ASCII: \"" + tavtool::Printable(name) + "\"";
             return false;
         }
         if (c == '@' || c == '\\' || c == '/') {
@@ -168,12 +178,7 @@ PackageWriter::Folder* PackageWriter::FolderFor(std::string_view path, std::stri
     Folder* folder = root.get();
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         Folder* child = folder->FindChild(parts[i]);
-        if (!child) {
-            folder->children.push_back(std::make_unique<Folder>());
-            child = folder->children.back().get();
-            child->name = std::string(parts[i]);
-        }
-        folder = child;
+        folder = child ? child : folder->AddChild(parts[i]);
     }
     leaf = std::string(parts.back());
     return folder;
@@ -185,10 +190,7 @@ bool PackageWriter::AddFolder(std::string_view path)
     std::string leaf;
     Folder* parent = FolderFor(path, leaf);
     if (!parent) return false;
-    if (!parent->FindChild(leaf)) {
-        parent->children.push_back(std::make_unique<Folder>());
-        parent->children.back()->name = leaf;
-    }
+    if (!parent->FindChild(leaf)) parent->AddChild(leaf);
     return true;
 }
 
@@ -234,7 +236,7 @@ bool PackageWriter::AddEntry(std::string_view path, std::span<const unsigned cha
     entry.offset = int32_t(written);
     entry.reserved0 = int32_t(bytes.size());  // the bytes the entry occupies in the package
     if (!WriteBytes(bytes)) return false;
-    folder->files.push_back({leaf, entry});
+    folder->AddFile(leaf, entry);
     return true;
 }
 

@@ -3,9 +3,10 @@
 #include <functional>
 
 #include "OutputFile.h"
-#include "PngFile.h"
+#include "Picture.h"
 #include "TAVPalette.h"
 #include "TAVStream.h"
+#include "WholeFile.h"
 #include "platform/Utf.h"
 
 namespace tavimg {
@@ -17,6 +18,7 @@ TAVString EnginePath(const std::filesystem::path& path)
 
 bool LoadObject(const std::filesystem::path& path, TAVIoObject* object, std::string& error)
 {
+    if (!tavtool::CheckReadableFile(path, error)) return false;
     TAVStream* s = TAVStream::CreateStream(EnginePath(path).c_str(), TAVStream::MODE_READ);
     if (!s) {
         error = "cannot open";
@@ -62,7 +64,7 @@ TAVRef<TAVPalette> LoadPaletteFile(const std::filesystem::path& path, std::strin
     TAVRef<TAVPalette> pal(TAVPalette::Create());
     if (path.extension() == ".png" || path.extension() == ".PNG") {
         Picture picture;
-        if (!ReadPng(path, picture, error)) return nullptr;
+        if (!tavplat::ReadPngFile(path.string(), picture, error)) return nullptr;
         if (!picture.Indexed()) {
             error = "not an indexed PNG: it has no palette to take";
             return nullptr;
@@ -71,6 +73,7 @@ TAVRef<TAVPalette> LoadPaletteFile(const std::filesystem::path& path, std::strin
         for (size_t i = 0; i < picture.palette.size(); ++i) pal->colors[i] = picture.palette[i];
         return pal;
     }
+    if (!tavtool::CheckReadableFile(path, error)) return nullptr;
     if (pal->ImportPAL(EnginePath(path)) != 0) {
         error = "cannot read a PAL palette (1024 bytes) from it";
         return nullptr;

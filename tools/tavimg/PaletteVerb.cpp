@@ -4,6 +4,7 @@
 
 #include "EngineFiles.h"
 #include "PictureToImage.h"
+#include "Progress.h"
 #include "Quantizer.h"
 #include "TAVPalette.h"
 #include "Verbs.h"
@@ -92,7 +93,9 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
     } else {
         std::vector<uint32_t> colorsOut;
         std::string error;
-        if (!QuantizePalette(pictures, colors, fixed, colorsOut, error)) return report.Fail(args.positional[0], error);
+        tavtool::Progress progress(report.Tool(), "computing the palette");
+        if (!QuantizePalette(pictures, colors, fixed, colorsOut, error, &progress))
+            return report.Fail(args.positional[0], error);
         for (int i = 0; i < 256; ++i) pal->colors[i] = colorsOut[size_t(i)];
     }
 

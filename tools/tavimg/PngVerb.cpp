@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "ExportTypes.h"
-#include "PngFile.h"
+#include "platform/PngFile.h"
 #include "TAVPalette.h"
 #include "Verbs.h"
 #include "VerbSupport.h"
@@ -60,7 +60,7 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
     if (!type->read({in, palette.get(), args.Has("alpha")}, pictures, error)) return report.Fail(in, error);
     for (const NamedPicture& p : pictures) {
         const std::filesystem::path out = OutputFor(args.positional[1], p.suffix);
-        if (!WritePng(out, p.picture, error)) return report.Fail(out.string(), error);
+        if (!tavplat::WritePngFile(out.string(), p.picture, error)) return report.Fail(out.string(), error);
     }
     return tavtool::EXIT_OK;
 }

@@ -6,6 +6,8 @@
 
 #include <libimagequant.h>
 
+#include "Progress.h"
+
 namespace tavimg {
 
 namespace {
@@ -20,10 +22,17 @@ struct ResultFree {
     void operator()(liq_result* r) const { liq_result_destroy(r); }
 };
 
+// The quantiser reports its own percentage; it is shown as the second half of the work.
+int OnQuantiserProgress(float percent, void* user)
+{
+    static_cast<tavtool::Progress*>(user)->Update(50.0 + percent / 2, 100.0);
+    return 1;  // go on
+}
+
 }  // namespace
 
 bool QuantizePalette(const std::vector<Picture>& pictures, int colors, const std::vector<FixedEntry>& fixed,
-                     std::vector<uint32_t>& palette, std::string& error)
+                     std::vector<uint32_t>& palette, std::string& error, tavtool::Progress* progress)
 {
     palette.assign(256, 0);
     std::vector<bool> taken(256, false);
@@ -34,9 +43,17 @@ bool QuantizePalette(const std::vector<Picture>& pictures, int colors, const std
 
     // One histogram of the opaque colours of all pictures, so the palette serves them all.
     std::unordered_map<uint32_t, unsigned> counts;
-    for (const Picture& p : pictures)
-        for (uint32_t c : p.argb)
-            if (!IsTransparent(c)) ++counts[c & 0xFFFFFF];
+    double pixels = 0, counted = 0;
+    for (const Picture& p : pictures) pixels += double(p.argb.size());
+    for (const Picture& p : pictures) {
+        // Counting is the first half of the work; a row at a time keeps the checks cheap.
+        for (size_t row = 0; row < size_t(p.height); ++row) {
+            if (progress) progress->Update(counted / 2, pixels);
+            for (size_t i = row * size_t(p.width); i < (row + 1) * size_t(p.width); ++i)
+                if (!IsTransparent(p.argb[i])) ++counts[p.argb[i] & 0xFFFFFF];
+            counted += p.width;
+        }
+    }
 
     const int freeSlots = colors - int(fixed.size());
     if (counts.empty() || freeSlots <= 0) return true;
@@ -47,6 +64,7 @@ bool QuantizePalette(const std::vector<Picture>& pictures, int colors, const std
         error = "the quantiser cannot start";
         return false;
     }
+    if (progress) liq_attr_set_progress_callback(attr.get(), OnQuantiserProgress, progress);
     std::unique_ptr<liq_histogram, HistogramFree> hist(liq_histogram_create(attr.get()));
     std::vector<liq_histogram_entry> entries;
     entries.reserve(counts.size());

@@ -1,5 +1,5 @@
 // tavimg rle: a PNG to an RLE image file.
-#include "PngFile.h"
+#include "Picture.h"
 #include "RleEncoding.h"
 #include "RleVerbSupport.h"
 #include "RleVerbs.h"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "PictureToImage.h"
-#include "PngFile.h"
+#include "Picture.h"
 #include "RleEncoding.h"
 #include "RleVerbs.h"
 #include "SetItems.h"

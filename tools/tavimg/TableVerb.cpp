@@ -1,5 +1,6 @@
 // tavimg table: a light or blend table for a palette, as the engine's serialised table
 // (.Tab) or as a palette-plus-table PAL file.
+#include <cmath>
 #include <cstdlib>
 
 #include "EngineFiles.h"
@@ -13,7 +14,8 @@ namespace tavimg {
 
 namespace {
 
-// "A,B" for --blend: destination and source weights.
+// "A,B" for --blend: destination and source weights, finite numbers (a NaN or infinite
+// weight would make every entry of the table meaningless).
 bool ParseWeights(const std::string& text, float& a, float& b)
 {
     const char* start = text.c_str();
@@ -22,7 +24,7 @@ bool ParseWeights(const std::string& text, float& a, float& b)
     if (end == start || *end != ',') return false;
     start = end + 1;
     b = std::strtof(start, &end);
-    return end != start && *end == 0;
+    return end != start && *end == 0 && std::isfinite(a) && std::isfinite(b);
 }
 
 int Run(const tavtool::Args& args, const tavtool::Reporter& report)
@@ -31,7 +33,7 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
     float a = 0, b = 0;
     if (light == args.Has("blend")) return report.Usage("table", "give exactly one of --light and --blend");
     if (!light && !ParseWeights(args.Value("blend"), a, b))
-        return report.Usage("table", "--blend wants two weights A,B such as 0.5,0.5");
+        return report.Usage("table", "--blend wants two finite weights A,B such as 0.5,0.5, not '" + args.Value("blend") + "'");
     if (!args.Has("palette")) return report.Usage("table", "--palette is required");
     TAVRef<TAVPalette> palette;
     Step step = PaletteOption(args, palette, report);

@@ -1,7 +1,7 @@
 #include "VerbSupport.h"
 
 #include "PictureToImage.h"
-#include "PngFile.h"
+#include "platform/PngFile.h"
 #include "TAVPalette.h"
 
 namespace tavimg {
@@ -14,7 +14,7 @@ const tavtool::OptionSpec KEY_OPTION = {
 Step ReadInputPng(const std::string& path, Picture& picture, const tavtool::Reporter& report)
 {
     std::string error;
-    if (!ReadPng(path, picture, error)) return {report.Fail(path, error)};
+    if (!tavplat::ReadPngFile(path, picture, error)) return {report.Fail(path, error)};
     return {};
 }
 

@@ -1,8 +1,11 @@
 // Reading packages from the tool: opening a package (or a package inside a package) given
-// on the command line, addressing its entries, and measuring compressed entries.
+// on the command line, and measuring and decoding compressed entries.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,16 +16,15 @@
 
 namespace tavpak {
 
-// Opens a host path for reading through the engine, so "outer.TAV@inner.TAV" opens a
-// package stored inside another. Null when it cannot be opened.
-TAVStreamHandle OpenForReading(std::string_view path);
+
+// Opens a package named on the command line: a host file, or "outer.TAV@inner.TAV" for a
+// package stored inside another. The host file is the longest leading part that exists,
+// so host names holding "@" open too; each "@" after it steps into an entry. Null with
+// `why` set when it cannot be opened.
+TAVStreamHandle OpenForReading(std::string_view path, std::string& why);
 
 // Creates (or truncates) a host file for writing through the engine; null on failure.
 TAVStreamHandle CreateForWriting(const std::filesystem::path& hostPath);
-
-// The engine path of an entry: "package@folder\name". Directory bytes are widened the way
-// the lookup widens them, so every listed name can be addressed.
-std::u16string EntryAddress(std::string_view package, std::string_view entryPath);
 
 // Reads everything left in `s`.
 std::vector<unsigned char> ReadAll(TAVStream* s);
@@ -31,16 +33,39 @@ std::vector<unsigned char> ReadAll(TAVStream* s);
 // it (compressed entries are decoded); nullopt when it cannot be read whole.
 std::optional<std::vector<unsigned char>> ReadEntry(TAVStream* pkg, const TAVPKFileEntry& e);
 
-// A directory name made safe to print: bytes outside printable ASCII become "?".
-std::string Printable(std::string_view name);
-
 // How a compressed entry is stored: its data-encoder method and the bytes it occupies.
 struct PackedForm {
     int method = 0;
     int64_t bytes = 0;
 };
-// Follows the block framing of a compressed entry; nullopt when it is malformed.
-std::optional<PackedForm> MeasurePacked(TAVStream* pkg, const TAVPKFileEntry& e);
+
+// Walks the block framing of compressed entries and decodes their blocks. Entries that
+// share their bytes (a hostile package may point thousands of entries at one long chain
+// of blocks) are walked and decoded once, so the work stays in proportion to the package.
+class PackedEntries {
+public:
+    explicit PackedEntries(TAVStream* pkg) : pkg(pkg) {}
+
+    // The framing of the compressed entry `e`; nullopt when it is malformed.
+    std::optional<PackedForm> Measure(const TAVPKFileEntry& e);
+    // The number of bytes the entry's blocks decode to (the bytes themselves are not
+    // kept); -1 when the framing is malformed or a block does not decode.
+    int64_t DecodedSize(const TAVPKFileEntry& e);
+
+private:
+    struct Chain {
+        bool framed = false;
+        int method = 0;
+        int64_t bytes = 0;      // blocks with their length words, method word included
+        int64_t available = 0;  // raw: bytes after the method word
+        int64_t decoded = -2;   // -2: not decoded yet; -1: corrupt
+    };
+    Chain& At(int32_t offset);
+    int64_t Decode(int32_t offset, const Chain& chain);
+
+    TAVStream* pkg;
+    std::map<int32_t, Chain> chains;
+};
 
 // "stored", "memory", or the name of a compressed entry's method.
 std::string StorageName(const TAVPKFileEntry& e, const std::optional<PackedForm>& packed);

@@ -30,6 +30,8 @@ std::vector<float> MixChannels(const Sound& in, int channels)
 
 int16_t ToSample(float v)
 {
+    // A float WAV file may hold NaN, which no clamp orders: it is silence.
+    if (std::isnan(v)) return 0;
     float scaled = std::round(v * 32768.0f);
     return int16_t(std::clamp(scaled, -32768.0f, 32767.0f));
 }

@@ -12,7 +12,7 @@ namespace tavsnd {
 
 // Mixes `in` to `channels` (1 or 2) and resamples it to `rate` with libsamplerate's best
 // sinc converter (samples are copied unchanged when the rate already matches), then
-// rounds to 16 bits, saturating. Mono takes the average of all channels; stereo from
+// rounds to 16 bits, saturating (NaN samples become 0). Mono takes the average of all channels; stereo from
 // mono repeats the one channel, and from more channels keeps the first two. False with
 // `error` set when the resampler fails.
 bool ConvertSound(const Sound& in, int rate, int channels, std::vector<int16_t>& out,

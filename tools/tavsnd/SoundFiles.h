@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-class TAVCDCAudioItem;
+#include "TAVAudioManager.h"
+#include "TAVCDCAudioItem.h"
+#include "TAVRef.h"
+
 class TAVIoObject;
 
 namespace tavsnd {
@@ -18,9 +21,20 @@ TAVCDCAudioItem* MakeItem(const std::vector<int16_t>& values, int rate, int chan
 // `error` set.
 bool SaveRecord(TAVIoObject* object, const std::string& path, std::string& error);
 
-// Reads `path` whole and loads the object from it; false with `error` set when the file
-// cannot be read or the loader refuses it (`what` names what the file should hold).
-bool LoadRecord(TAVIoObject* object, const std::string& path, const std::string& what,
-                std::string& error);
+// What a sound file holds: one audio item record, or an audio set.
+struct SoundFile {
+    TAVRef<TAVCDCAudioItem> item;
+    TAVRef<TAVAudioManager> set;
+};
+enum class SoundKind { Any, Item, Set };
+
+// Reads `path` whole and loads it as `kind`. With Any the file is tried as both, and the
+// reading that the loader accepts and that takes the whole file wins. False with `error`
+// set when the file cannot be read or no loader accepts it.
+bool LoadSoundFile(const std::string& path, SoundKind kind, SoundFile& file, std::string& error);
+
+// Why a loaded item cannot be described or written as a WAV file, or "" when it can. The
+// loader keeps whatever rate the record gives; it is checked here before any arithmetic.
+std::string ItemFormatProblem(const TAVCDCAudioItem& item);
 
 }  // namespace tavsnd

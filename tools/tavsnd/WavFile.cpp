@@ -1,6 +1,7 @@
 #include "WavFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tavsnd {
@@ -74,15 +75,22 @@ bool ParseWav(std::span<const unsigned char> bytes, Sound& sound, std::string& e
     size_t pos = 12;
     while (pos + 8 <= bytes.size()) {
         const unsigned char* chunk = bytes.data() + pos;
-        uint32_t size = Get32(chunk + 4);
-        size_t available = bytes.size() - pos - 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+        const uint32_t size = Get32(chunk + 4);
+        const size_t available = bytes.size() - pos - 8;
+        const bool isFmt = std::memcmp(chunk, "fmt ", 4) == 0;
+        const bool isData = std::memcmp(chunk, "data", 4) == 0;
+        if ((isFmt || isData) && size > available) {
+            error = std::string("truncated: the ") + (isFmt ? "format" : "data") + " chunk should hold " +
+                    std::to_string(size) + " bytes but the file ends after " + std::to_string(available) +
+                    " of them (" + std::to_string(size - available) + " bytes missing)";
+            return false;
+        }
+        if (isFmt) {
             fmt = chunk + 8;
-            fmtSize = uint32_t(std::min<size_t>(size, available));
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            fmtSize = size;
+        } else if (isData) {
             data = chunk + 8;
-            // A data chunk cut short (a recording that was not finished) keeps what is there.
-            dataSize = uint32_t(std::min<size_t>(size, available));
+            dataSize = size;
         }
         pos += 8 + size_t(size) + (size & 1);  // chunks are padded to even sizes
     }
@@ -111,7 +119,7 @@ bool ParseWav(std::span<const unsigned char> bytes, Sound& sound, std::string& e
         error = "unsupported channel count " + std::to_string(channels);
         return false;
     }
-    if (rate < 1000 || rate > 384000) {
+    if (rate < 1000 || rate > uint32_t(MAX_SAMPLE_RATE)) {
         error = "unsupported sample rate " + std::to_string(rate);
         return false;
     }
@@ -126,11 +134,21 @@ bool ParseWav(std::span<const unsigned char> bytes, Sound& sound, std::string& e
     return true;
 }
 
-std::vector<unsigned char> MakeWav(int rate, int channels, std::span<const int16_t> samples)
+bool MakeWav(int rate, int channels, std::span<const int16_t> samples, std::vector<unsigned char>& out,
+             std::string& error)
 {
+    if (rate < 1 || rate > MAX_SAMPLE_RATE || channels < 1 || channels > 2) {
+        error = "cannot write a WAV file of " + std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz";
+        return false;
+    }
+    // The RIFF size word counts the 36 header bytes after it too.
+    if (samples.size() > (UINT32_MAX - 36) / 2) {
+        error = "too long for a WAV file";
+        return false;
+    }
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
-    std::vector<unsigned char> out;
-    out.reserve(44 + dataBytes);
+    out.clear();
+    out.reserve(44 + size_t(dataBytes));
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
     Put32(out, 36 + dataBytes);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
@@ -138,13 +156,13 @@ std::vector<unsigned char> MakeWav(int rate, int channels, std::span<const int16
     Put16(out, kTagPcm);
     Put16(out, uint32_t(channels));
     Put32(out, uint32_t(rate));
-    Put32(out, uint32_t(rate * channels * 2));
+    Put32(out, uint32_t(rate) * uint32_t(channels) * 2);
     Put16(out, uint32_t(channels * 2));
     Put16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     Put32(out, dataBytes);
     for (int16_t s : samples) Put16(out, uint16_t(s));
-    return out;
+    return true;
 }
 
 }  // namespace tavsnd

@@ -23,5 +23,8 @@ struct SystemTime {
 // UTC wall time; in virtual mode a fixed start (2001-01-01 00:00:00, a Monday) plus the
 // virtual milliseconds.
 TAVPLAT_API SystemTime GetSystemTimeUtc();
+// The same in the user's time zone (names of files the user saves); in virtual mode the
+// same as GetSystemTimeUtc.
+TAVPLAT_API SystemTime GetSystemTimeLocal();
 
 }  // namespace tavplat

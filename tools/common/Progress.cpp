@@ -1,0 +1,40 @@
+#include "Progress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace tavtool {
+
+namespace {
+
+constexpr auto REDRAW = std::chrono::milliseconds(100);
+
+}  // namespace
+
+Progress::Progress(std::string tool, std::string what)
+    : label(std::move(tool) + ": " + std::move(what)), shown(::isatty(STDERR_FILENO) == 1)
+{
+}
+
+Progress::~Progress()
+{
+    // Back to the start of the line, cleared to its end.
+    if (drawn) std::fputs("\r\033[K", stderr);
+}
+
+void Progress::Update(double done, double total)
+{
+    if (!shown || total <= 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (drawn && now - last < REDRAW) return;
+    const int p = done >= total ? 100 : done <= 0 ? 0 : int(done * 100 / total);
+    if (p == percent) return;
+    percent = p;
+    last = now;
+    drawn = true;
+    std::fprintf(stderr, "\r%s %3d%%", label.c_str(), p);
+    std::fflush(stderr);
+}
+
+}  // namespace tavtool
