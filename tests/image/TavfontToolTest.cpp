@@ -197,13 +197,13 @@ TEST_F(TavfontTool, FailuresExitWithTheirCodesAndLeaveNoFile)
 TEST_F(TavfontTool, DefaultsHexCodesAndMissingInputs)
 {
     ASSERT_EQ(Tavfont("build '" + std::string(kFont) + "' plain.tft"), 0) << work.Read("err.log");
-    Ref<TAVSimpleFont> plain(Load("plain.tft"));
+    TAVRef<TAVSimpleFont> plain(Load("plain.tft"));
     ASSERT_NE(plain.get(), nullptr);
     EXPECT_EQ(plain->firstChar, 32);
     EXPECT_EQ(plain->numChars, 95);
 
     ASSERT_EQ(Tavfont("build '" + std::string(kFont) + "' hex.tft --first 0x41 --last U+005a --ramp off"), 0);
-    Ref<TAVSimpleFont> hex(Load("hex.tft"));
+    TAVRef<TAVSimpleFont> hex(Load("hex.tft"));
     ASSERT_NE(hex.get(), nullptr);
     EXPECT_EQ(hex->firstChar, 0x41);
     EXPECT_EQ(hex->numChars, 26);
