@@ -36,7 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (again->vertexCount != mesh->vertexCount || again->indexCount != mesh->indexCount ||
         again->vertexType != mesh->vertexType)
         abort();
-    if (std::memcmp(again->vertices, mesh->vertices, size_t(mesh->vertexCount) * 32) != 0 ||
+    // Empty buffers are null, which memcmp must not be given.
+    if (mesh->vertexCount > 0 &&
+        std::memcmp(again->vertices, mesh->vertices, size_t(mesh->vertexCount) * 32) != 0)
+        abort();
+    if (mesh->indexCount > 0 &&
         std::memcmp(again->indices, mesh->indices, size_t(mesh->indexCount) * 2) != 0)
         abort();
     sink = sum;  // keeps the reads

@@ -24,6 +24,7 @@
 #include "DepthToW.h"
 #include "FillContext.h"
 #include "FillerForms.h"
+#include "SpanDivide.h"
 #include "TAVFXFixed.h"
 #include "TAVFXVertex.h"
 
@@ -50,7 +51,7 @@ namespace detail {
 inline uint32_t StepOf(int64_t difference, int shift, int64_t count)
 {
     const int64_t scaled = difference * (int64_t(1) << shift);
-    return uint32_t(count != 0 ? scaled / count : scaled);
+    return uint32_t(count != 0 ? DivideBySpan(scaled, count) : scaled);
 }
 
 // A vertex's values before they are shifted into their carried form.
@@ -129,12 +130,12 @@ template <class Form>
 Carried SpanSteps(const Carried& l, const Carried& r, int32_t n)
 {
     Carried s;
-    if constexpr (Form::kGouraud) s.level = uint32_t(int32_t(r.level - l.level) / n);
+    if constexpr (Form::kGouraud) s.level = uint32_t(DivideBySpan(int32_t(r.level - l.level), n));
     if constexpr (Form::kTextured) {
-        s.u = uint32_t(int32_t(r.u - l.u) / n);
-        s.v = uint32_t(int32_t(r.v - l.v) / n);
+        s.u = uint32_t(DivideBySpan(int32_t(r.u - l.u), n));
+        s.v = uint32_t(DivideBySpan(int32_t(r.v - l.v), n));
     }
-    if constexpr (Form::kCarriesDepth) s.z = uint32_t((int64_t(r.z) - int64_t(l.z)) / n);
+    if constexpr (Form::kCarriesDepth) s.z = uint32_t(DivideBySpan(int64_t(r.z) - int64_t(l.z), n));
     return s;
 }
 
@@ -147,8 +148,9 @@ Carried SpanSteps(const Carried& l, const Carried& r, int32_t n)
 // carried as v * 2^n in 64 bits (exact in its low 32 + n bits, whatever wraps above),
 // both are found with the one shift 26 - n: (u >> s) & uMask and (v' >> s) & vMask.
 //
-// Keyed pixels are written without a branch (the old pixel where the key matches): the
-// key is scattered over the texture, so a branch would be mispredicted often.
+// Keyed and depth-tested pixels are written without a branch (the old pixel and cell
+// where the test fails): keys are scattered over the texture and overlapping triangles
+// pass and fail the depth test in no order a branch could predict.
 template <class Form>
 inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px, uint32_t* zc,
                      int32_t n, Carried v, const Carried& s)
@@ -188,7 +190,7 @@ inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px,
             } else {
                 out = color;
             }
-            if constexpr (Form::kKeyed) {
+            if constexpr (Form::kKeyed || Form::kTests) {
                 px[i] = draw ? out : px[i];
                 if constexpr (Form::kStores) zc[i] = draw ? depth : zc[i];
             } else if (draw) {
@@ -218,7 +220,7 @@ inline Carried Corrected(const FillContext& c, Carried v)
 
 // One span of row y from column xl to xr with the values l and r at its ends.
 template <class Form>
-void Span(const FillContext& c, const TriangleColors& k, int32_t y, int32_t xl, int32_t xr,
+[[gnu::always_inline]] inline void Span(const FillContext& c, const TriangleColors& k, int32_t y, int32_t xl, int32_t xr,
           Carried l, Carried r)
 {
     if (xr < xl) return;
@@ -244,8 +246,8 @@ void Span(const FillContext& c, const TriangleColors& k, int32_t y, int32_t xl, 
     } else if constexpr (Form::kMapping == Mapping::Perspective) {
         const Carried a = Corrected<Form>(c, l), b = Corrected<Form>(c, r);
         Carried t = s;
-        t.u = uint32_t(int32_t(b.u - a.u) / n);
-        t.v = uint32_t(int32_t(b.v - a.v) / n);
+        t.u = uint32_t(DivideBySpan(int32_t(b.u - a.u), n));
+        t.v = uint32_t(DivideBySpan(int32_t(b.v - a.v), n));
         PaintRun<Form>(c, k, px, zc, n, a, t);
     } else {
         // Corrected every 8 pixels; the pixels of a group step by an eighth of the
@@ -293,10 +295,12 @@ TriangleColors ColorsOf(const FillContext& c, const TAVFXTLVERTEX& first,
 
 // Draws the triangle (a, b, d), whose vertices lie inside the clip rectangle. Returns 1.
 template <class Form>
-int FillTriangle(const FillContext& c, const TAVFXTLVERTEX* a, const TAVFXTLVERTEX* b,
+int FillTriangle(const FillContext& context, const TAVFXTLVERTEX* a, const TAVFXTLVERTEX* b,
                  const TAVFXTLVERTEX* d)
 {
     using namespace detail;
+    // A copy the pixel stores cannot reach, so that its fields stay in registers.
+    const FillContext c = context;
     const TAVFXTLVERTEX* top = a;
     const TAVFXTLVERTEX* mid = b;
     const TAVFXTLVERTEX* bot = d;
@@ -307,14 +311,15 @@ int FillTriangle(const FillContext& c, const TAVFXTLVERTEX* a, const TAVFXTLVERT
     const TriangleColors k = ColorsOf<Form>(c, *a, *top, *mid, *bot);
     const Corner ct = CornerOf<Form>(*top), cm = CornerOf<Form>(*mid), cb = CornerOf<Form>(*bot);
     Edge full = EdgeOf<Form>(ct, cb);
-    Edge upper = EdgeOf<Form>(ct, cm);
-    Edge lower = EdgeOf<Form>(cm, cb);
+    const Edge upper = EdgeOf<Form>(ct, cm);
+    const Edge lower = EdgeOf<Form>(cm, cb);
     const bool fullIsLeft = top->y == mid->y ? mid->x >= top->x : full.dx <= upper.dx;
 
-    // Rows past the clip rectangle (which clipped vertices never reach) are not walked.
-    auto rows = [&](Edge& shortEdge, int64_t from, int64_t to) {
-        Edge& left = fullIsLeft ? full : shortEdge;
-        Edge& right = fullIsLeft ? shortEdge : full;
+    // The long edge walks on from the upper part into the lower one. Rows past the clip
+    // rectangle (which clipped vertices never reach) are not walked.
+    auto rows = [&](Edge shortEdge, int64_t from, int64_t to) {
+        Edge left = fullIsLeft ? full : shortEdge;
+        Edge right = fullIsLeft ? shortEdge : full;
         to = std::min<int64_t>(to, int64_t(c.y1) + 1);
         for (int64_t y = from; y < to; ++y) {
             if (y >= c.y0)
@@ -322,6 +327,7 @@ int FillTriangle(const FillContext& c, const TAVFXTLVERTEX* a, const TAVFXTLVERT
             StepEdge<Form>(left);
             StepEdge<Form>(right);
         }
+        full = fullIsLeft ? left : right;
     };
     rows(upper, top->y, mid->y);
     rows(lower, mid->y, int64_t(bot->y) + 1);

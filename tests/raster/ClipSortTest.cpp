@@ -8,6 +8,7 @@
 #include "DepthToW.h"
 #include "PolygonClip.h"
 #include "RasterPipeline.h"
+#include "SpanDivide.h"
 
 using namespace tavraster;
 
@@ -138,6 +139,24 @@ TEST(DepthToWTest, EntriesFollowTheFormulaAndLookupsInterpolate)
     // Depths outside 0 ... 65534 read the ends of the table.
     EXPECT_EQ(LookupW(t.data(), -5), t[0]);
     EXPECT_EQ(LookupW(t.data(), 1 << 30), LookupW(t.data(), 65534));
+}
+
+TEST(SpanDivideTest, QuotientsAreTruncatedTowardZeroExactly)
+{
+    // Exact multiples (the product must not fall short of them), one either side, and
+    // the ends of the ranges the fillers divide.
+    std::vector<int64_t> numerators = {0, 1, -1, 65535, -65536, (int64_t(1) << 32) - 1,
+                                       -(int64_t(1) << 32) + 1, (int64_t(1) << 48) - 1,
+                                       -(int64_t(1) << 48) + 1};
+    // 49, 98 and 103 are divisors whose rounded reciprocal times a multiple falls short.
+    for (int64_t n : {1, 2, 3, 7, 49, 98, 103, 255, 256, 1000, 4095, 16383, 16384, 16385, 70000}) {
+        for (int64_t q : {int64_t(1), int64_t(3), int64_t(12345), int64_t(1) << 20, (int64_t(1) << 33) / n})
+            for (int64_t e : {-1, 0, 1}) {
+                numerators.push_back(q * n + e);
+                numerators.push_back(-(q * n + e));
+            }
+        for (int64_t a : numerators) EXPECT_EQ(DivideBySpan(a, n), a / n) << a << " / " << n;
+    }
 }
 
 }  // namespace
