@@ -21,6 +21,7 @@ struct HostOptions {
     std::string script;      // input events, one per line
     std::vector<Screenshot> shots;
     std::string wav;         // capture of every audio buffer written
+    std::string gif;         // recording of the frames presented
     std::string start;       // descriptor started in place of the launcher; empty: the launcher
     bool help = false;
     bool version = false;

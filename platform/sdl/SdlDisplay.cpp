@@ -235,6 +235,7 @@ private:
             ev.type = e.type == SDL_KEYDOWN ? DisplayEvent::Type::KeyDown : DisplayEvent::Type::KeyUp;
             ev.code = vk;
             ev.repeat = e.key.repeat != 0;
+            ev.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             PostEvent(ev);
             if (e.type == SDL_KEYDOWN && ControlCharOf(vk)) {
                 DisplayEvent ch;

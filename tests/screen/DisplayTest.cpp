@@ -168,6 +168,39 @@ TEST(Display, ScreenshotMatchesTheFrameBuffer)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+// The picture as shown, turned, holds every screen pixel where UnturnPoint says it is
+// shown; the shown screenshot is that picture.
+TEST(Display, ShownPictureAndScreenshotFollowTheTurn)
+{
+    OpenHeadless d;
+    tavtest::TempDir dir;
+    auto* fb = static_cast<uint16_t*>(d.display->BeginDraw());
+    for (int i = 0; i < 240 * 320; ++i) fb[i] = uint16_t(i * 40503u);
+    d.display->EndDraw();
+    for (DisplayTurn turn : {DisplayTurn::None, DisplayTurn::CounterClockwise, DisplayTurn::Clockwise}) {
+        const int w = ShownWidth(turn), h = ShownHeight(turn);
+        ASSERT_EQ(w * h, 240 * 320);
+        std::vector<uint16_t> shown(size_t(w * h));
+        ShowPicture(d.display->Pixels(), turn, shown.data());
+        d.display->SetTurn(turn);
+        const std::string path = dir.File("shown.png");
+        ASSERT_TRUE(d.display->SaveShownPng(path));
+        int pw = 0, ph = 0;
+        const std::vector<uint8_t> rgb = ReadPngRgb(path, &pw, &ph);
+        ASSERT_EQ(pw, w);
+        ASSERT_EQ(ph, h);
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px) {
+                int32_t sx, sy;
+                UnturnPoint(turn, px, py, &sx, &sy);
+                const uint16_t p = fb[sy * 240 + sx];
+                ASSERT_EQ(shown[size_t(py * w + px)], p) << int(turn) << " at " << px << "," << py;
+                const size_t at = size_t(py * w + px) * 3;
+                ASSERT_EQ(uint32_t(rgb[at] << 16 | rgb[at + 1] << 8 | rgb[at + 2]), RgbOf565(p));
+            }
+    }
+}
+
 TEST(Display, ScreenshotToAnUnwritablePlaceFailsCleanly)
 {
     OpenHeadless d;

@@ -119,6 +119,7 @@ struct DisplayEvent {
     bool repeat = false;  // KeyDown sent again by the keyboard's auto-repeat
     int32_t x = 0;        // Pen*: screen point (may lie outside the screen while the
     int32_t y = 0;        //       button is held and the pointer leaves the picture)
+    bool alt = false;     // KeyDown/KeyUp: an Alt key was held
 };
 
 // How the screen is turned for showing. CounterClockwise brings the right-hand screen
@@ -128,6 +129,28 @@ enum class DisplayTurn { None, CounterClockwise, Clockwise };
 
 // Where a presented point (in the picture as shown, scale undone) lies on the screen.
 void UnturnPoint(DisplayTurn turn, int32_t px, int32_t py, int32_t* sx, int32_t* sy);
+
+// Size of the picture as shown for a turn: 240 x 320 upright, 320 x 240 turned.
+constexpr int ShownWidth(DisplayTurn turn)
+{
+    return turn == DisplayTurn::None ? DISPLAY_WIDTH : DISPLAY_HEIGHT;
+}
+constexpr int ShownHeight(DisplayTurn turn)
+{
+    return turn == DisplayTurn::None ? DISPLAY_HEIGHT : DISPLAY_WIDTH;
+}
+
+// Writes the frame buffer `frame` (240 x 320) as shown for `turn` to `out`, row by row,
+// ShownWidth(turn) pixels per row.
+void ShowPicture(std::span<const uint16_t> frame, DisplayTurn turn, uint16_t* out);
+
+// The RGB colour word (red in bits 16-23) of a 5-6-5 pixel, each channel widened to 8
+// bits by repeating its top bits, so that white stays white: the colours of screenshots.
+constexpr uint32_t RgbOf565(uint16_t p)
+{
+    const uint32_t r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
+    return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+}
 
 using DisplayBackend = Backend;
 
@@ -158,6 +181,8 @@ public:
     // headless one only counts the frame).
     void Present();
     uint64_t PresentedFrames() const { return presented_; }
+    // The platform clock (GetTickCount) when the last frame was presented.
+    uint32_t LastPresentTime() const { return lastPresentMs_; }
 
     // Turn used by Present and by the stylus points of later events.
     void SetTurn(DisplayTurn turn) { turn_ = turn; }
@@ -175,6 +200,9 @@ public:
     // to 8 bits by repeating its top bits, so white stays white). False, with no file
     // left behind, when the file cannot be written.
     bool SaveScreenPng(const std::string& path) const;
+    // The same of the picture as shown: turned by the current turn (320 x 240 for
+    // landscape games), as the user sees it.
+    bool SaveShownPng(const std::string& path) const;
 
 protected:
     Display();
@@ -190,6 +218,7 @@ private:
     DisplayTurn turn_ = DisplayTurn::None;
     int drawDepth_ = 0;
     uint64_t presented_ = 0;
+    uint32_t lastPresentMs_ = 0;
 };
 
 // The process has one display, as the device has one screen. OpenDisplay opens it with
