@@ -5,8 +5,10 @@ namespace {
 std::optional<HostAction> ActionOf(const tavplat::DisplayEvent& e)
 {
     using namespace tavplat;
+    if (e.code == VKEY_RETURN && e.alt) return HostAction::Fullscreen;
     switch (e.code) {
     case VKEY_F1 + 8: return HostAction::Record;
+    case VKEY_F1 + 10: return HostAction::Fullscreen;
     case VKEY_F1 + 11: return HostAction::Screenshot;
     default: return std::nullopt;
     }
@@ -30,5 +32,6 @@ bool HostKeys::Take(const tavplat::DisplayEvent& event, std::optional<HostAction
 const char* HostKeys::Help()
 {
     return "Host keys (never passed to the game):\n"
-           "  F9 start/stop a GIF recording         F12 screenshot (PNG in the working folder)";
+           "  F9 start/stop a GIF recording         F11 or Alt+Enter fullscreen on/off\n"
+           "  F12 screenshot (PNG in the working folder)";
 }

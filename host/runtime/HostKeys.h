@@ -1,7 +1,8 @@
 // The keys the host keeps for itself, whatever a game binds: they steer the program (the
-// recording, screenshots) and never reach the game.
+// recording, screenshots, the window) and never reach the game.
 //
-//   F9   start/stop a GIF recording     F12  screenshot (PNG in the working folder)
+//   F9   start/stop a GIF recording     F11  fullscreen on/off (also Alt+Enter)
+//   F12  screenshot (PNG in the working folder)
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 #include "platform/Display.h"
 
-enum class HostAction { Record, Screenshot };
+enum class HostAction { Record, Fullscreen, Screenshot };
 
 class HostKeys {
 public:

@@ -108,6 +108,9 @@ void HostLoop::Act(HostAction action)
             if (StartRecording(path)) Say("recording to " + Absolute(path) + " (F9 stops)");
         }
         break;
+    case HostAction::Fullscreen:
+        if (!display_->SetFullscreen(!display_->IsFullscreen())) Say("the window cannot change to or from fullscreen");
+        break;
     case HostAction::Screenshot:
         SaveScreenshotNow();
         break;

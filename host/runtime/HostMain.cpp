@@ -11,6 +11,7 @@
 #include "HostLoop.h"
 #include "HostOptions.h"
 #include "SingleInstance.h"
+#include "WindowIcon.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Executable.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     tavplat::InstallSdlBackends();
     tavplat::DisplayOptions displayOptions;
     displayOptions.scale = options.scale;
+    displayOptions.fullscreen = options.fullscreen;
     tavplat::Display* display = nullptr;
     if (options.headless) {
         tavplat::UseVirtualClock(true);
@@ -90,6 +92,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "TGSWinCE: cannot open the display\n");
         return 1;
     }
+    if (options.scale > display->OpenedScale())
+        std::fprintf(stderr, "TGSWinCE: scale %d does not fit the screen; using %d\n", options.scale,
+                     display->OpenedScale());
+    const std::vector<uint32_t> icon = DrawWindowIcon();
+    display->SetIcon(icon, WINDOW_ICON_SIZE, WINDOW_ICON_SIZE);
 
     int exitCode = 0;
     {

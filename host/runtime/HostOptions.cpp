@@ -40,7 +40,8 @@ const tavtool::Verb& HostCommand()
         "The Tavro Vell game system.",
         std::string(DETAILS) + HostKeys::Help() + EXIT_STATUS,
         {{"root", "DIR", "device root folder (default: the demo device of the build)"},
-         {"scale", "N", "window scale factor, 1 to 8"},
+         {"scale", "N", "window scale factor, 1 to 8 (lowered to the largest that fits the screen)"},
+         {"fullscreen", "", "start in fullscreen (F11 or Alt+Enter switches)"},
          {"headless", "", "no window and no sound card; the clock is virtual"},
          {"frames", "N", "stop after N idle turns"},
          {"script", "FILE", "replay the input events in FILE"},
@@ -74,6 +75,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
     for (const tavtool::Args::Option& o : args.options) {
         if (o.name == "headless") {
             options.headless = true;
+        } else if (o.name == "fullscreen") {
+            options.fullscreen = true;
         } else if (o.name == "root") {
             options.root = o.value;
         } else if (o.name == "scale") {

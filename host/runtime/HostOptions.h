@@ -16,6 +16,7 @@ struct Screenshot {
 struct HostOptions {
     std::string root;        // device root folder; empty: the demo device of the build
     int scale = 0;           // window scale; 0 lets the display choose
+    bool fullscreen = false; // start in fullscreen
     bool headless = false;   // no window, no sound card, virtual clock
     long frames = -1;        // stop after this many idle turns; -1 runs until closed
     std::string script;      // input events, one per line

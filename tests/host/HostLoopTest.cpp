@@ -57,6 +57,7 @@ private:
 };
 
 constexpr uint32_t F9 = tavplat::VKEY_F1 + 8;
+constexpr uint32_t F11 = tavplat::VKEY_F1 + 10;
 constexpr uint32_t F12 = tavplat::VKEY_F1 + 11;
 
 TEST_F(HostLoopTest, HostKeysSaveFilesAndNeverReachTheGame)
@@ -90,26 +91,56 @@ TEST_F(HostLoopTest, HostKeysSaveFilesAndNeverReachTheGame)
     DGifCloseFile(gif, &code);
 }
 
-// A key whose press was a host key keeps its release from the game too, and an
-// auto-repeated press does not act again.
-TEST(HostKeysTest, TheReleaseOfAHostKeyStaysWithTheHost)
+// Which key events are host keys, and what they do. A press taken by the host keeps its
+// release from the game too, and an auto-repeated press does not act again.
+TEST(HostKeysTest, HostKeysAndTheirReleasesStayWithTheHost)
 {
-    HostKeys keys;
-    std::optional<HostAction> action;
-    tavplat::DisplayEvent e;
-    e.type = Type::KeyDown;
-    e.code = F12;
-    EXPECT_TRUE(keys.Take(e, action));
-    EXPECT_EQ(action, HostAction::Screenshot);
-    e.repeat = true;
-    EXPECT_TRUE(keys.Take(e, action));
-    EXPECT_FALSE(action);
-    e.type = Type::KeyUp;
-    EXPECT_TRUE(keys.Take(e, action));
-    EXPECT_FALSE(keys.Take(e, action));  // a second release is not ours
-    e.type = Type::KeyDown;
-    e.code = tavplat::VKEY_RETURN;
-    EXPECT_FALSE(keys.Take(e, action));
+    struct Case {
+        uint32_t code;
+        bool alt;
+        std::optional<HostAction> action;
+    };
+    const Case cases[] = {
+        {F9, false, HostAction::Record},
+        {F11, false, HostAction::Fullscreen},
+        {tavplat::VKEY_RETURN, true, HostAction::Fullscreen},  // Alt+Enter
+        {F12, false, HostAction::Screenshot},
+        {tavplat::VKEY_RETURN, false, std::nullopt},  // Enter alone is the A button
+        {tavplat::VKEY_F1, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        HostKeys keys;
+        std::optional<HostAction> action;
+        tavplat::DisplayEvent e;
+        e.type = Type::KeyDown;
+        e.code = c.code;
+        e.alt = c.alt;
+        EXPECT_EQ(keys.Take(e, action), c.action.has_value()) << c.code;
+        EXPECT_EQ(action, c.action) << c.code;
+        if (!c.action) continue;
+        e.repeat = true;
+        EXPECT_TRUE(keys.Take(e, action));
+        EXPECT_FALSE(action);
+        e.type = Type::KeyUp;
+        e.alt = false;  // Alt may be let go first
+        EXPECT_TRUE(keys.Take(e, action)) << c.code;
+        EXPECT_FALSE(keys.Take(e, action)) << c.code;  // a second release is not ours
+    }
+}
+
+TEST_F(HostLoopTest, FullscreenKeysSwitchTheWindow)
+{
+    MakeHost();
+    HostLoop loop(display, *host);
+    Press(F11);
+    Post(Type::KeyDown, tavplat::VKEY_RETURN, true);  // Alt+Enter: back
+    Post(Type::KeyUp, tavplat::VKEY_RETURN);
+    Press(F11);
+    HostLoop::Plan plan;
+    plan.frames = 1;
+    ASSERT_EQ(loop.Run(plan), 0);
+    EXPECT_TRUE(display->IsFullscreen());
+    EXPECT_EQ(HandledMessages(), 0);
 }
 
 }  // namespace

@@ -264,4 +264,21 @@ TEST_F(HostTest, ADllNameFallsBackToTheSharedLibrary)
     EXPECT_TRUE(host->HasApplication());
 }
 
+// The window is titled with the running module's name: the descriptor's Game\Name, else
+// its file name.
+TEST_F(HostTest, TheWindowTitleNamesTheRunningModule)
+{
+    Descriptor("Vell/Game/Named.ini", "named", RECORDING_MODULE, "Name = Star Catch\n");
+    Descriptor("Vell/Game/Plain.ini", "plain", RECORDING_MODULE);
+    MakeHost();
+    host->Start();
+    EXPECT_EQ(display->Title(), "Vorela");
+    host->Teardown();
+    host->Start(u"\\Vell\\Game\\Named.ini");
+    EXPECT_EQ(display->Title(), "Star Catch");
+    host->Teardown();
+    host->Start(TAVString(dir.U16("Vell/Game/Plain.ini").c_str()));  // a host path
+    EXPECT_EQ(display->Title(), "Plain");
+}
+
 }  // namespace

@@ -155,11 +155,22 @@ constexpr uint32_t RgbOf565(uint16_t p)
 using DisplayBackend = Backend;
 
 struct DisplayOptions {
-    // Whole scale factor of the desktop window at start; 0 picks the largest that fits
-    // the desktop (at least 1). The user can resize the window afterwards.
+    // Whole scale factor of the desktop window at start; 0, or a scale too large for the
+    // desktop, picks the largest that fits (at least 1). The user can resize the window
+    // afterwards.
     int scale = 0;
     std::string title = "TGSWinCE";
+    bool fullscreen = false;  // start in fullscreen
 };
+
+// Where the picture goes in a window of width x height pixels: the largest whole scale
+// at which it fits (at least 1), centred, the rest black. Scaling by whole factors keeps
+// every pixel square and the aspect unchanged, in a window and fullscreen alike.
+struct DisplayPlacement {
+    int x = 0, y = 0, width = 0, height = 0;  // the picture in window pixels
+    int scale = 1;
+};
+DisplayPlacement PlacePicture(int windowWidth, int windowHeight, DisplayTurn turn);
 
 class Display {
 public:
@@ -196,6 +207,17 @@ public:
     // The frame buffer as it is stored (row by row, 240 pixels per row).
     std::span<const uint16_t> Pixels() const { return frame_; }
 
+    // The window's title, icon (width x height RGB words with alpha in bits 24-31) and
+    // fullscreen state. Displays without a window keep the title and the state only.
+    void SetTitle(const std::string& title);
+    const std::string& Title() const { return title_; }
+    void SetIcon(std::span<const uint32_t> argb, int width, int height);
+    // False when the window system refused; the state then stays as it was.
+    bool SetFullscreen(bool on);
+    bool IsFullscreen() const { return fullscreen_; }
+    // The whole scale the window opened at (1 for displays without a window).
+    int OpenedScale() const { return openedScale_; }
+
     // Writes the frame buffer as a 240 x 320 RGB PNG (each 5- or 6-bit channel widened
     // to 8 bits by repeating its top bits, so white stays white). False, with no file
     // left behind, when the file cannot be written.
@@ -205,17 +227,25 @@ public:
     bool SaveShownPng(const std::string& path) const;
 
 protected:
-    Display();
+    explicit Display(const DisplayOptions& options = {});
 
     // Shows `pixels` (the frame buffer) turned by `turn`.
     virtual void ShowFrame(std::span<const uint16_t> pixels, DisplayTurn turn) = 0;
     // Turns whatever the window system has delivered into PostEvent calls.
     virtual void PumpEvents() = 0;
+    // The window's side of SetTitle, SetIcon and SetFullscreen; nothing to do without one.
+    virtual void ApplyTitle(const std::string&) {}
+    virtual void ApplyIcon(std::span<const uint32_t>, int, int) {}
+    virtual bool ApplyFullscreen(bool) { return true; }
+
+    int openedScale_ = 1;
 
 private:
     std::vector<uint16_t> frame_;
     std::deque<DisplayEvent> events_;
     DisplayTurn turn_ = DisplayTurn::None;
+    std::string title_;
+    bool fullscreen_ = false;
     int drawDepth_ = 0;
     uint64_t presented_ = 0;
     uint32_t lastPresentMs_ = 0;
