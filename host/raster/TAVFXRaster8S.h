@@ -34,7 +34,7 @@ namespace tavraster {
 struct FillContext;
 class Pipeline;
 struct PipelineSetup;
-}  // namespace tavraster
+} // namespace tavraster
 
 class TAV_API TAVFXRaster8S {
 public:
@@ -134,8 +134,8 @@ public:
                              int vEnd, DWORD fx);
     // 27. The same for a rectangle of w x h pixels centred on screen point (pos.x, pos.y)
     // at depth pos.z. 1.
-    virtual int BurstRectTexScr(TAVFXVECTOR& pos, int w, int h, int uStart, int vStart,
-                                int uEnd, int vEnd, DWORD fx);
+    virtual int BurstRectTexScr(TAVFXVECTOR& pos, int w, int h, int uStart, int vStart, int uEnd,
+                                int vEnd, DWORD fx);
 
     // The first free buffer of a scratch pool and its slot number (*slot = -1 and null
     // when every buffer is in use), and its return.
@@ -145,8 +145,7 @@ public:
     void FreeRastTmpIMem(int slot);
 
     // Drops one reference; at zero the object frees its resources and deletes itself.
-    int Release()
-    {
+    int Release() {
         if (--refCount <= 0) {
             Free();
             Releasei();
@@ -155,12 +154,12 @@ public:
     }
 
     int32_t refCount = 1;
-    TAVBlendTable8* lightPal = nullptr;  // counted reference
-    TAVBlendTable8* fxPal = nullptr;     // counted reference
-    TAVCanvas* target = nullptr;         // counted reference
-    TAVRowImage* zBuffer = nullptr;      // counted reference
-    int32_t zOffsetX = 0, zOffsetY = 0;  // z cell of target pixel (x, y): (x + offX, y + offY)
-    int32_t zPitch = 0;                  // bytes
+    TAVBlendTable8* lightPal = nullptr; // counted reference
+    TAVBlendTable8* fxPal = nullptr;    // counted reference
+    TAVCanvas* target = nullptr;        // counted reference
+    TAVRowImage* zBuffer = nullptr;     // counted reference
+    int32_t zOffsetX = 0, zOffsetY = 0; // z cell of target pixel (x, y): (x + offX, y + offY)
+    int32_t zPitch = 0;                 // bytes
     int32_t targetWidth = 0, targetHeight = 0, targetPitch = 0;
     uint8_t* targetPixels = nullptr;
     uint32_t* zPixels = nullptr;
@@ -193,7 +192,7 @@ public:
     int32_t rawProj0 = 0;
 
     // Texture in use.
-    TAVFxTexture* texture = nullptr;  // counted reference
+    TAVFxTexture* texture = nullptr; // counted reference
     uint8_t* texPixels = nullptr;
     int32_t uShift = 26, vShift = 26, uMask = 0, vMask = 0;
 
