@@ -211,8 +211,6 @@ protected:
     virtual ~TAVFXRaster8S();
 
 private:
-    friend class tavraster::Pipeline;
-
     // The target and z-buffer pointers from the objects held now (BeginRast and every
     // draw, so that a target resized since is never written through an old pointer).
     void TakeTarget();
@@ -226,6 +224,6 @@ private:
     void DrawRect(int32_t left, int32_t top, int32_t w, int32_t h, int32_t depth, int uStart,
                   int vStart, int uEnd, int vEnd, DWORD fx);
 
-    // Index lookup for batching lists of more vertices than a pool buffer holds.
+    // The pipeline's own working state (the batch bookkeeping of DrawIndexedVertexes).
     std::unique_ptr<tavraster::Pipeline> pipeline_;
 };
