@@ -51,6 +51,7 @@ void Host::StartModule(const TAVString& iniPath)
     if (ini->LoadFromFile(iniPath) != 0)
         Report("cannot read the module descriptor '" + tavplat::ToUtf8(iniPath.c_str()) + "'");
     ReadModuleSettings(ini, settings_);
+    display_->SetTitle(tavplat::ToUtf8(ModuleName(ini, iniPath).c_str()));
     keys_ = KeyMap();  // every module starts from the default buttons
     keys_.ApplyOverrides(ini);
     ini->Release();

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "Host.h"
+#include "HostLoop.h"
 #include "HostOptions.h"
-#include "InputScript.h"
 #include "SingleInstance.h"
+#include "WindowIcon.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Executable.h"
@@ -27,55 +28,6 @@ std::string DefaultDeviceRoot()
     std::string exe = tavplat::ExecutablePath();
     if (exe.empty()) return "device";
     return (std::filesystem::path(exe).parent_path().parent_path() / "device").string();
-}
-
-// Turns a script event into the window event the backend would have produced.
-void PostScriptEvent(tavplat::Display* display, const Host& host, const ScriptEvent& e)
-{
-    using Type = tavplat::DisplayEvent::Type;
-    tavplat::DisplayEvent ev;
-    switch (e.kind) {
-    case ScriptEvent::Kind::Close:
-        ev.type = Type::Close;
-        display->PostEvent(ev);
-        break;
-    case ScriptEvent::Kind::Char:
-        ev.type = Type::Char;
-        for (char16_t unit : e.text) {
-            ev.code = unit;
-            display->PostEvent(ev);
-        }
-        break;
-    case ScriptEvent::Kind::Key:
-        ev.type = e.down ? Type::KeyDown : Type::KeyUp;
-        ev.code = host.Keys().VirtualKey(e.button);
-        display->PostEvent(ev);
-        break;
-    case ScriptEvent::Kind::Pen:
-        ev.type = e.pen == ScriptEvent::PenAction::Down   ? Type::PenDown
-                  : e.pen == ScriptEvent::PenAction::Move ? Type::PenMove
-                                                          : Type::PenUp;
-        ev.x = e.x;
-        ev.y = e.y;
-        display->PostEvent(ev);
-        break;
-    }
-}
-
-bool SaveShots(tavplat::Display* display, const std::vector<Screenshot>& shots, long turn)
-{
-    bool ok = true;
-    for (const Screenshot& shot : shots) {
-        if (shot.frame != turn) continue;
-        if (display->SaveScreenPng(shot.file)) {
-            std::printf("screenshot of frame %ld: %s\n", turn, shot.file.c_str());
-        } else {
-            std::fprintf(stderr, "TGSWinCE: cannot write screenshot %s\n", shot.file.c_str());
-            ok = false;
-        }
-    }
-    std::fflush(stdout);
-    return ok;
 }
 
 }  // namespace
@@ -122,6 +74,7 @@ int main(int argc, char** argv)
     tavplat::InstallSdlBackends();
     tavplat::DisplayOptions displayOptions;
     displayOptions.scale = options.scale;
+    displayOptions.fullscreen = options.fullscreen;
     tavplat::Display* display = nullptr;
     if (options.headless) {
         tavplat::UseVirtualClock(true);
@@ -139,34 +92,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "TGSWinCE: cannot open the display\n");
         return 1;
     }
+    if (options.scale > display->OpenedScale())
+        std::fprintf(stderr, "TGSWinCE: scale %d does not fit the screen; using %d\n", options.scale,
+                     display->OpenedScale());
+    const std::vector<uint32_t> icon = DrawWindowIcon();
+    display->SetIcon(icon, WINDOW_ICON_SIZE, WINDOW_ICON_SIZE);
 
-    bool shotsOk = true;
     int exitCode = 0;
     {
         Host host(display);
-        host.Start(TAVString(tavplat::FromUtf8(options.start).c_str()));
-        shotsOk &= SaveShots(display, options.shots, 0);
-
-        long turn = 0;
-        size_t nextEvent = 0;
-        while (!host.Finished()) {
-            // Script events of the coming turn join the queue before it is drained.
-            while (nextEvent < script.size() && script[nextEvent].frame <= turn + 1)
-                PostScriptEvent(display, host, script[nextEvent++]);
-            tavplat::DisplayEvent event;
-            if (display->PollEvent(&event)) {
-                host.HandleEvent(event);
-                continue;
-            }
-            if (options.frames >= 0 && turn >= options.frames) break;
-            host.IdleTurn();
-            ++turn;
-            shotsOk &= SaveShots(display, options.shots, turn);
-        }
-        host.Teardown();
+        HostLoop loop(display, host);
+        HostLoop::Plan plan;
+        plan.firstModule = TAVString(tavplat::FromUtf8(options.start).c_str());
+        plan.frames = options.frames;
+        plan.script = std::move(script);
+        plan.shots = options.shots;
+        if (!options.gif.empty() && !loop.StartRecording(options.gif))
+            exitCode = 1;
+        else
+            exitCode = loop.Run(plan);
     }
     tavplat::SelectWaveOutBackend(tavplat::WaveOutBackend::Headless);  // finishes a capture
     tavplat::CloseDisplay();
-    if (!shotsOk) exitCode = 1;
     return exitCode;
 }

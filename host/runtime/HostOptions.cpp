@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include "HostKeys.h"
+
 #include <charconv>
 
 namespace {
@@ -24,8 +26,9 @@ const char* const DETAILS =
     "\n"
     "Keys: the arrow keys, Enter (A), Escape (B), Space (C), Tab (start); a game's\n"
     "descriptor may remap them. The mouse is the stylus.\n"
-    "\n"
-    "Exit status: 0 done, 1 failure, 2 usage error.";
+    "\n";
+
+const char* const EXIT_STATUS = "\n\nExit status: 0 done, 1 failure, 2 usage error.";
 
 }  // namespace
 
@@ -35,14 +38,16 @@ const tavtool::Verb& HostCommand()
         "",
         "",
         "The Tavro Vell game system.",
-        DETAILS,
+        std::string(DETAILS) + HostKeys::Help() + EXIT_STATUS,
         {{"root", "DIR", "device root folder (default: the demo device of the build)"},
-         {"scale", "N", "window scale factor, 1 to 8"},
+         {"scale", "N", "window scale factor, 1 to 8 (lowered to the largest that fits the screen)"},
+         {"fullscreen", "", "start in fullscreen (F11 or Alt+Enter switches)"},
          {"headless", "", "no window and no sound card; the clock is virtual"},
          {"frames", "N", "stop after N idle turns"},
          {"script", "FILE", "replay the input events in FILE"},
          {"shot", "FRAME:FILE.png", "save the 240 x 320 screen after that idle turn (repeatable)"},
          {"wav", "FILE", "write every audio buffer to a WAV file"},
+         {"gif", "FILE", "record the frames shown as an animated GIF (F9 records in a window)"},
          {"start", "INI", "start this module descriptor instead of the launcher; closing it ends the host"}},
         0,
         0,
@@ -70,6 +75,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
     for (const tavtool::Args::Option& o : args.options) {
         if (o.name == "headless") {
             options.headless = true;
+        } else if (o.name == "fullscreen") {
+            options.fullscreen = true;
         } else if (o.name == "root") {
             options.root = o.value;
         } else if (o.name == "scale") {
@@ -90,6 +97,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             options.start = o.value;
         } else if (o.name == "wav") {
             options.wav = o.value;
+        } else if (o.name == "gif") {
+            options.gif = o.value;
         } else if (o.name == "shot") {
             const size_t colon = o.value.find(':');
             if (colon == std::string::npos || colon + 1 == o.value.size() ||

@@ -47,13 +47,30 @@ void Sleep(uint32_t ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-SystemTime GetSystemTimeUtc()
+namespace {
+
+SystemTime CalendarTime(bool local)
 {
     time_t now = g_virtual ? kVirtualEpoch + time_t(g_virtualMs.load() / 1000) : time(nullptr);
     tm t{};
-    gmtime_r(&now, &t);
+    if (local && !g_virtual)
+        localtime_r(&now, &t);
+    else
+        gmtime_r(&now, &t);
     return SystemTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday,
                       t.tm_hour,        t.tm_min,     t.tm_sec};
+}
+
+}  // namespace
+
+SystemTime GetSystemTimeUtc()
+{
+    return CalendarTime(false);
+}
+
+SystemTime GetSystemTimeLocal()
+{
+    return CalendarTime(true);
 }
 
 }  // namespace tavplat

@@ -2,9 +2,11 @@
 // the turn of the presented picture, screenshots, and the one open display.
 #include "platform/Display.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "BackendTable.h"
+#include "platform/Clock.h"
 #include "platform/PngFile.h"
 
 namespace tavplat {
@@ -12,9 +14,19 @@ namespace tavplat {
 namespace {
 std::unique_ptr<Display> g_display;
 
-// A 5- or 6-bit channel widened to 8 bits by repeating its top bits.
-uint8_t Widen5(unsigned v) { return uint8_t(v << 3 | v >> 2); }
-uint8_t Widen6(unsigned v) { return uint8_t(v << 2 | v >> 4); }
+// Writes `pixels` (width x height, row by row) as an RGB PNG.
+bool WritePng565(const std::string& path, std::span<const uint16_t> pixels, int width, int height)
+{
+    std::vector<uint8_t> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (uint16_t p : pixels) {
+        const uint32_t c = RgbOf565(p);
+        rgb.push_back(uint8_t(c >> 16));
+        rgb.push_back(uint8_t(c >> 8));
+        rgb.push_back(uint8_t(c));
+    }
+    return WritePngRgb(path, rgb, width, height);
+}
 }  // namespace
 
 void UnturnPoint(DisplayTurn turn, int32_t px, int32_t py, int32_t* sx, int32_t* sy)
@@ -35,7 +47,63 @@ void UnturnPoint(DisplayTurn turn, int32_t px, int32_t py, int32_t* sx, int32_t*
     }
 }
 
-Display::Display() : frame_(size_t(DISPLAY_WIDTH) * DISPLAY_HEIGHT, 0) {}
+void ShowPicture(std::span<const uint16_t> frame, DisplayTurn turn, uint16_t* out)
+{
+    constexpr int W = DISPLAY_WIDTH, H = DISPLAY_HEIGHT;
+    switch (turn) {
+    case DisplayTurn::None:
+        std::copy(frame.begin(), frame.begin() + W * H, out);
+        break;
+    case DisplayTurn::CounterClockwise:  // shown (px, py) = screen (239 - py, px)
+        for (int py = 0; py < W; ++py) {
+            const uint16_t* column = frame.data() + (W - 1 - py);
+            for (int px = 0; px < H; ++px) *out++ = column[px * W];
+        }
+        break;
+    case DisplayTurn::Clockwise:  // shown (px, py) = screen (py, 319 - px)
+        for (int py = 0; py < W; ++py) {
+            const uint16_t* column = frame.data() + (H - 1) * W + py;
+            for (int px = 0; px < H; ++px) *out++ = column[-px * W];
+        }
+        break;
+    }
+}
+
+DisplayPlacement PlacePicture(int windowWidth, int windowHeight, DisplayTurn turn)
+{
+    const int w = ShownWidth(turn), h = ShownHeight(turn);
+    DisplayPlacement p;
+    p.scale = std::max(1, std::min(windowWidth / w, windowHeight / h));
+    p.width = w * p.scale;
+    p.height = h * p.scale;
+    p.x = (windowWidth - p.width) / 2;
+    p.y = (windowHeight - p.height) / 2;
+    return p;
+}
+
+Display::Display(const DisplayOptions& options)
+    : frame_(size_t(DISPLAY_WIDTH) * DISPLAY_HEIGHT, 0), title_(options.title), fullscreen_(options.fullscreen)
+{
+}
+
+void Display::SetTitle(const std::string& title)
+{
+    title_ = title;
+    ApplyTitle(title);
+}
+
+void Display::SetIcon(std::span<const uint32_t> argb, int width, int height)
+{
+    if (width > 0 && height > 0 && argb.size() == size_t(width) * size_t(height)) ApplyIcon(argb, width, height);
+}
+
+bool Display::SetFullscreen(bool on)
+{
+    if (on == fullscreen_) return true;
+    if (!ApplyFullscreen(on)) return false;
+    fullscreen_ = on;
+    return true;
+}
 
 DisplayProperties Display::GetProperties() const
 {
@@ -78,6 +146,7 @@ void Display::Present()
 {
     ShowFrame(frame_, turn_);
     ++presented_;
+    lastPresentMs_ = GetTickCount();
 }
 
 bool Display::PollEvent(DisplayEvent* event)
@@ -96,14 +165,14 @@ void Display::PostEvent(const DisplayEvent& event)
 
 bool Display::SaveScreenPng(const std::string& path) const
 {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(frame_.size() * 3);
-    for (uint16_t p : frame_) {
-        rgb.push_back(Widen5(p >> 11));
-        rgb.push_back(Widen6((p >> 5) & 0x3F));
-        rgb.push_back(Widen5(p & 0x1F));
-    }
-    return WritePngRgb(path, rgb, DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    return WritePng565(path, frame_, DISPLAY_WIDTH, DISPLAY_HEIGHT);
+}
+
+bool Display::SaveShownPng(const std::string& path) const
+{
+    std::vector<uint16_t> shown(frame_.size());
+    ShowPicture(frame_, turn_, shown.data());
+    return WritePng565(path, shown, ShownWidth(turn_), ShownHeight(turn_));
 }
 
 Display* OpenDisplay(DisplayBackend backend, const DisplayOptions& options)

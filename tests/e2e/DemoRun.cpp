@@ -21,6 +21,7 @@ DemoRun::DemoRun(const RunStart& start, const std::string& script, const std::ve
     if (!start.module.empty()) args.insert(args.end(), {"--start", start.module});
     for (int turn : shots) args.insert(args.end(), {"--shot", std::to_string(turn) + ":" + ShotPath(turn)});
     if (captureSound) args.insert(args.end(), {"--wav", dir_.File("sound.wav")});
+    args.insert(args.end(), start.options.begin(), start.options.end());
     exitCode_ = RunHost(args, dir_.Path());
 }
 

@@ -16,6 +16,7 @@ namespace tave2e {
 struct RunStart {
     std::string root;
     std::string module;
+    std::vector<std::string> options = {};  // further options of the host
 };
 
 class DemoRun {

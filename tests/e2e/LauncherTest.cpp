@@ -76,13 +76,14 @@ int MaxChannel(const Screenshot& shot)
 // folder, and with `saved` descriptors (copies of Lights Out's) in the second folder.
 class LauncherDevice {
 public:
-    explicit LauncherDevice(const std::vector<std::string>& saved = {}, const std::string& broken = "")
+    explicit LauncherDevice(const std::vector<std::string>& saved = {}, const std::string& broken = "",
+                            bool noGames = false)
     {
         fs::copy(DemoDevice::Root(), dir_.Path(), fs::copy_options::recursive);
         for (const auto& entry : fs::directory_iterator(dir_.File("Vell/Game"))) {
             std::string name = entry.path().filename().string();
-            if (entry.path().extension() == ".ini" && name != "Gallery.ini" && name != "LightsOut.ini" &&
-                name != "StarCatch.ini")
+            if (entry.path().extension() == ".ini" &&
+                (noGames || (name != "Gallery.ini" && name != "LightsOut.ini" && name != "StarCatch.ini")))
                 fs::remove(entry.path());
         }
         for (const std::string& name : saved)
@@ -206,6 +207,15 @@ TEST_F(LauncherTest, AGameThatCannotStartLeadsBackToTheLauncher)
     DemoRun run(dev.Start(), script, {200}, 200);
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_TRUE(ShowsLauncher(run.Shot(200)));
+}
+
+TEST_F(LauncherTest, WithoutGamesStartAndAChooseNothing)
+{
+    LauncherDevice dev({}, "", true);
+    // START's face lies at (5, 250) once the bar has slid up.
+    DemoRun run(dev.Start(), Tap(FADED_IN, 49, 265) + Press(FADED_IN + 5, "a"), {FADED_IN - 1, 150}, 150);
+    EXPECT_TRUE(ShowsLauncher(run.Shot(150)));
+    EXPECT_TRUE(run.Shot(FADED_IN - 1).SameCanvasArea(run.Shot(150), 0, 0, 207, 279)) << "nothing moved";
 }
 
 TEST_F(LauncherTest, TapBelowTheLastRowDoesNothing)

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Host.h"
-#include "RecordingHooks.h"
+#include "HostFixture.h"
 #include "TAVApp.h"
 #include "TAVAudioDeviceWin32.h"
 #include "TAVSystem.h"
@@ -16,97 +15,6 @@
 #include "platform/Files.h"
 
 namespace {
-
-// What the recording module reports and how it answers, per test.
-struct Script {
-    std::vector<std::string> calls;
-    std::map<std::string, std::vector<int>> updateResults;  // by module, by Update index
-    std::map<std::string, std::string> next;                 // GETNEXT answers
-    std::function<void(const char*, TAVApp*, TAVSystem*)> afterInit;
-};
-Script* g_script = nullptr;
-
-RecordingHooks g_hooks = {
-    [](const char* line) { g_script->calls.push_back(line); },
-    [](const char* module, int n) {
-        auto& results = g_script->updateResults[module];
-        return n < int(results.size()) ? results[size_t(n)] : 0;
-    },
-    [](const char* module) { return g_script->next[module].c_str(); },
-    [](const char* module, TAVApp* app, TAVSystem* system) {
-        if (g_script->afterInit) g_script->afterInit(module, app, system);
-    },
-};
-
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) RecordingHooks* HostTestHooks()
-{
-    return &g_hooks;
-}
-
-namespace {
-
-class HostTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        g_script = &script;
-        tavplat::UseVirtualClock(true);
-        tavplat::SetDeviceRoot(dir.Path());
-        display = tavplat::OpenDisplay(tavplat::DisplayBackend::Headless);
-        ASSERT_NE(display, nullptr);
-        Descriptor("Vell/Bin/Vorela.ini", "launcher", RECORDING_MODULE);
-    }
-    void TearDown() override
-    {
-        host.reset();
-        tavplat::CloseDisplay();
-        tavplat::SetDeviceRoot("");
-        tavplat::UseVirtualClock(false);
-        g_script = nullptr;
-    }
-
-    void Descriptor(const std::string& path, const std::string& package, const std::string& library,
-                    const std::string& extra = "")
-    {
-        dir.Write(path, "<Game>\nTAV = " + package + "\nDLL = " + library + "\n" + extra);
-    }
-
-    void Start()
-    {
-        host = std::make_unique<Host>(display);
-        host->SetCopyObserver([this](int x, int y, int w, int h, int cx, int cy) {
-            script.calls.push_back("Copy(" + std::to_string(x) + "," + std::to_string(y) + "," +
-                                   std::to_string(w) + "," + std::to_string(h) + "," +
-                                   std::to_string(cx) + "," + std::to_string(cy) + ")");
-        });
-        host->Start();
-    }
-
-    // The calls recorded since the last call of Take.
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> out;
-        out.swap(script.calls);
-        return out;
-    }
-
-    void Send(tavplat::DisplayEvent::Type type, uint32_t code, int x = 0, int y = 0)
-    {
-        tavplat::DisplayEvent e;
-        e.type = type;
-        e.code = code;
-        e.x = x;
-        e.y = y;
-        host->HandleEvent(e);
-    }
-
-    tavtest::TempDir dir;
-    Script script;
-    tavplat::Display* display = nullptr;
-    std::unique_ptr<Host> host;
-};
 
 using Calls = std::vector<std::string>;
 using Type = tavplat::DisplayEvent::Type;
@@ -354,6 +262,23 @@ TEST_F(HostTest, ADllNameFallsBackToTheSharedLibrary)
     Descriptor("Vell/Bin/Vorela.ini", "launcher", "\\\\Vell\\\\Bin\\\\GAME.DLL");
     Start();
     EXPECT_TRUE(host->HasApplication());
+}
+
+// The window is titled with the running module's name: the descriptor's Game\Name, else
+// its file name.
+TEST_F(HostTest, TheWindowTitleNamesTheRunningModule)
+{
+    Descriptor("Vell/Game/Named.ini", "named", RECORDING_MODULE, "Name = Star Catch\n");
+    Descriptor("Vell/Game/Plain.ini", "plain", RECORDING_MODULE);
+    MakeHost();
+    host->Start();
+    EXPECT_EQ(display->Title(), "Vorela");
+    host->Teardown();
+    host->Start(u"\\Vell\\Game\\Named.ini");
+    EXPECT_EQ(display->Title(), "Star Catch");
+    host->Teardown();
+    host->Start(TAVString(dir.U16("Vell/Game/Plain.ini").c_str()));  // a host path
+    EXPECT_EQ(display->Title(), "Plain");
 }
 
 }  // namespace

@@ -168,6 +168,39 @@ TEST(Display, ScreenshotMatchesTheFrameBuffer)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+// The picture as shown, turned, holds every screen pixel where UnturnPoint says it is
+// shown; the shown screenshot is that picture.
+TEST(Display, ShownPictureAndScreenshotFollowTheTurn)
+{
+    OpenHeadless d;
+    tavtest::TempDir dir;
+    auto* fb = static_cast<uint16_t*>(d.display->BeginDraw());
+    for (int i = 0; i < 240 * 320; ++i) fb[i] = uint16_t(i * 40503u);
+    d.display->EndDraw();
+    for (DisplayTurn turn : {DisplayTurn::None, DisplayTurn::CounterClockwise, DisplayTurn::Clockwise}) {
+        const int w = ShownWidth(turn), h = ShownHeight(turn);
+        ASSERT_EQ(w * h, 240 * 320);
+        std::vector<uint16_t> shown(size_t(w * h));
+        ShowPicture(d.display->Pixels(), turn, shown.data());
+        d.display->SetTurn(turn);
+        const std::string path = dir.File("shown.png");
+        ASSERT_TRUE(d.display->SaveShownPng(path));
+        int pw = 0, ph = 0;
+        const std::vector<uint8_t> rgb = ReadPngRgb(path, &pw, &ph);
+        ASSERT_EQ(pw, w);
+        ASSERT_EQ(ph, h);
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px) {
+                int32_t sx, sy;
+                UnturnPoint(turn, px, py, &sx, &sy);
+                const uint16_t p = fb[sy * 240 + sx];
+                ASSERT_EQ(shown[size_t(py * w + px)], p) << int(turn) << " at " << px << "," << py;
+                const size_t at = size_t(py * w + px) * 3;
+                ASSERT_EQ(uint32_t(rgb[at] << 16 | rgb[at + 1] << 8 | rgb[at + 2]), RgbOf565(p));
+            }
+    }
+}
+
 TEST(Display, ScreenshotToAnUnwritablePlaceFailsCleanly)
 {
     OpenHeadless d;
@@ -192,5 +225,42 @@ TEST(Display, DesktopBackendPresents)
     while (d->PollEvent(&e)) {
     }
     EXPECT_EQ(d->PresentedFrames(), 3u);
+    // The window takes a title, an icon and fullscreen, and leaves fullscreen again.
+    d->SetTitle("Star Catch");
+    EXPECT_EQ(d->Title(), "Star Catch");
+    const std::vector<uint32_t> icon(16 * 16, 0xFF336699);
+    d->SetIcon(icon, 16, 16);
+    for (bool on : {true, false}) {
+        EXPECT_TRUE(d->SetFullscreen(on));
+        EXPECT_EQ(d->IsFullscreen(), on);
+        d->Present();
+    }
     CloseDisplay();
+}
+
+// The picture takes the largest whole scale that fits the window, at least 1, centred:
+// the aspect never changes, in a window or on a whole screen.
+TEST(Display, PictureKeepsAWholeScaleCentredInTheWindow)
+{
+    struct Case {
+        int windowWidth, windowHeight;
+        DisplayTurn turn;
+        DisplayPlacement expected;
+    };
+    const Case cases[] = {
+        {240, 320, DisplayTurn::None, {0, 0, 240, 320, 1}},
+        {1920, 1080, DisplayTurn::None, {600, 60, 720, 960, 3}},              // height decides
+        {1920, 1080, DisplayTurn::CounterClockwise, {320, 60, 1280, 960, 4}},  // turned
+        {719, 2000, DisplayTurn::None, {119, 680, 480, 640, 2}},              // width decides
+        {100, 100, DisplayTurn::None, {-70, -110, 240, 320, 1}},              // never below 1
+        {3840, 2160, DisplayTurn::Clockwise, {480, 0, 2880, 2160, 9}},
+    };
+    for (const Case& c : cases) {
+        const DisplayPlacement p = PlacePicture(c.windowWidth, c.windowHeight, c.turn);
+        EXPECT_EQ(p.scale, c.expected.scale) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(p.x, c.expected.x) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(p.y, c.expected.y) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(p.width, c.expected.width) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(p.height, c.expected.height) << c.windowWidth << "x" << c.windowHeight;
+    }
 }

@@ -21,5 +21,8 @@ struct SystemTime {
 // UTC wall time; in virtual mode a fixed start (2001-01-01 00:00:00, a Monday) plus the
 // virtual milliseconds.
 SystemTime GetSystemTimeUtc();
+// The same in the user's time zone (names of files the user saves); in virtual mode the
+// same as GetSystemTimeUtc.
+SystemTime GetSystemTimeLocal();
 
 }  // namespace tavplat

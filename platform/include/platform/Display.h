@@ -119,6 +119,7 @@ struct DisplayEvent {
     bool repeat = false;  // KeyDown sent again by the keyboard's auto-repeat
     int32_t x = 0;        // Pen*: screen point (may lie outside the screen while the
     int32_t y = 0;        //       button is held and the pointer leaves the picture)
+    bool alt = false;     // KeyDown/KeyUp: an Alt key was held
 };
 
 // How the screen is turned for showing. CounterClockwise brings the right-hand screen
@@ -129,14 +130,47 @@ enum class DisplayTurn { None, CounterClockwise, Clockwise };
 // Where a presented point (in the picture as shown, scale undone) lies on the screen.
 void UnturnPoint(DisplayTurn turn, int32_t px, int32_t py, int32_t* sx, int32_t* sy);
 
+// Size of the picture as shown for a turn: 240 x 320 upright, 320 x 240 turned.
+constexpr int ShownWidth(DisplayTurn turn)
+{
+    return turn == DisplayTurn::None ? DISPLAY_WIDTH : DISPLAY_HEIGHT;
+}
+constexpr int ShownHeight(DisplayTurn turn)
+{
+    return turn == DisplayTurn::None ? DISPLAY_HEIGHT : DISPLAY_WIDTH;
+}
+
+// Writes the frame buffer `frame` (240 x 320) as shown for `turn` to `out`, row by row,
+// ShownWidth(turn) pixels per row.
+void ShowPicture(std::span<const uint16_t> frame, DisplayTurn turn, uint16_t* out);
+
+// The RGB colour word (red in bits 16-23) of a 5-6-5 pixel, each channel widened to 8
+// bits by repeating its top bits, so that white stays white: the colours of screenshots.
+constexpr uint32_t RgbOf565(uint16_t p)
+{
+    const uint32_t r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
+    return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+}
+
 using DisplayBackend = Backend;
 
 struct DisplayOptions {
-    // Whole scale factor of the desktop window at start; 0 picks the largest that fits
-    // the desktop (at least 1). The user can resize the window afterwards.
+    // Whole scale factor of the desktop window at start; 0, or a scale too large for the
+    // desktop, picks the largest that fits (at least 1). The user can resize the window
+    // afterwards.
     int scale = 0;
     std::string title = "TGSWinCE";
+    bool fullscreen = false;  // start in fullscreen
 };
+
+// Where the picture goes in a window of width x height pixels: the largest whole scale
+// at which it fits (at least 1), centred, the rest black. Scaling by whole factors keeps
+// every pixel square and the aspect unchanged, in a window and fullscreen alike.
+struct DisplayPlacement {
+    int x = 0, y = 0, width = 0, height = 0;  // the picture in window pixels
+    int scale = 1;
+};
+DisplayPlacement PlacePicture(int windowWidth, int windowHeight, DisplayTurn turn);
 
 class Display {
 public:
@@ -158,6 +192,8 @@ public:
     // headless one only counts the frame).
     void Present();
     uint64_t PresentedFrames() const { return presented_; }
+    // The platform clock (GetTickCount) when the last frame was presented.
+    uint32_t LastPresentTime() const { return lastPresentMs_; }
 
     // Turn used by Present and by the stylus points of later events.
     void SetTurn(DisplayTurn turn) { turn_ = turn; }
@@ -171,25 +207,48 @@ public:
     // The frame buffer as it is stored (row by row, 240 pixels per row).
     std::span<const uint16_t> Pixels() const { return frame_; }
 
+    // The window's title, icon (width x height RGB words with alpha in bits 24-31) and
+    // fullscreen state. Displays without a window keep the title and the state only.
+    void SetTitle(const std::string& title);
+    const std::string& Title() const { return title_; }
+    void SetIcon(std::span<const uint32_t> argb, int width, int height);
+    // False when the window system refused; the state then stays as it was.
+    bool SetFullscreen(bool on);
+    bool IsFullscreen() const { return fullscreen_; }
+    // The whole scale the window opened at (1 for displays without a window).
+    int OpenedScale() const { return openedScale_; }
+
     // Writes the frame buffer as a 240 x 320 RGB PNG (each 5- or 6-bit channel widened
     // to 8 bits by repeating its top bits, so white stays white). False, with no file
     // left behind, when the file cannot be written.
     bool SaveScreenPng(const std::string& path) const;
+    // The same of the picture as shown: turned by the current turn (320 x 240 for
+    // landscape games), as the user sees it.
+    bool SaveShownPng(const std::string& path) const;
 
 protected:
-    Display();
+    explicit Display(const DisplayOptions& options = {});
 
     // Shows `pixels` (the frame buffer) turned by `turn`.
     virtual void ShowFrame(std::span<const uint16_t> pixels, DisplayTurn turn) = 0;
     // Turns whatever the window system has delivered into PostEvent calls.
     virtual void PumpEvents() = 0;
+    // The window's side of SetTitle, SetIcon and SetFullscreen; nothing to do without one.
+    virtual void ApplyTitle(const std::string&) {}
+    virtual void ApplyIcon(std::span<const uint32_t>, int, int) {}
+    virtual bool ApplyFullscreen(bool) { return true; }
+
+    int openedScale_ = 1;
 
 private:
     std::vector<uint16_t> frame_;
     std::deque<DisplayEvent> events_;
     DisplayTurn turn_ = DisplayTurn::None;
+    std::string title_;
+    bool fullscreen_ = false;
     int drawDepth_ = 0;
     uint64_t presented_ = 0;
+    uint32_t lastPresentMs_ = 0;
 };
 
 // The process has one display, as the device has one screen. OpenDisplay opens it with

@@ -1,0 +1,52 @@
+// The host program's run: the message loop around the host, with what drives it from
+// outside the game: the input script, screenshots, the GIF recording and the host keys.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "GifRecorder.h"
+#include "Host.h"
+#include "HostKeys.h"
+#include "HostOptions.h"
+#include "InputScript.h"
+
+class HostLoop {
+public:
+    struct Plan {
+        TAVString firstModule;  // empty: the launcher
+        long frames = -1;       // idle turns to run; -1 until the host finishes
+        std::vector<ScriptEvent> script;
+        std::vector<Screenshot> shots;
+    };
+
+    HostLoop(tavplat::Display* display, Host& host) : display_(display), host_(host) {}
+
+    // Starts recording into `path` from the first frame the game presents. False (and
+    // reported) when the file cannot be made.
+    bool StartRecording(const std::string& path);
+
+    // Starts the first module and runs until the host finishes or the planned turns are
+    // done, then ends a recording and tears the module down. Returns the exit code: 0,
+    // or 1 when a screenshot or the recording could not be written.
+    int Run(const Plan& plan);
+
+private:
+    // Delivers one window event: host keys act here, the rest goes to the host.
+    void Dispatch(const tavplat::DisplayEvent& event);
+    void Act(HostAction action);
+    void PostScriptEvent(const ScriptEvent& e);
+    void SaveShots(const std::vector<Screenshot>& shots, long turn);
+    void SaveScreenshotNow();
+    bool StopRecording();
+
+    tavplat::Display* display_;
+    Host& host_;
+    HostKeys keys_;
+    GifRecorder recorder_;
+    bool ok_ = true;
+};
+
+// A name in the working folder made of the program's name and the local time, with
+// "-2", "-3", ... added when that file exists already: "TGSWinCE-20240131-235959.png".
+std::string TimeStampedName(const std::string& extension);
