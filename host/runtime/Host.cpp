@@ -253,6 +253,12 @@ void Host::HandleKey(uint32_t virtualKey, bool down)
     for (int i = 0; i < n && app_; ++i) app_->HandleMsg(messages[i].msg, messages[i].keyCode);
 }
 
+void Host::HandleButton(Button button, bool down)
+{
+    KeyMessage message;
+    if (app_ && KeyMap::ButtonMessage(button, down, message)) app_->HandleMsg(message.msg, message.keyCode);
+}
+
 void Host::HandlePen(const tavplat::DisplayEvent& event)
 {
     using Type = tavplat::DisplayEvent::Type;

@@ -39,6 +39,10 @@ public:
     // close ends the host.
     void HandleEvent(const tavplat::DisplayEvent& event);
 
+    // A device button pressed or released by something other than a keyboard key (a
+    // gamepad): the application gets the button's message, as for its key.
+    void HandleButton(Button button, bool down);
+
     // One idle turn of the message loop: refill audio, Update, and present unless the
     // application declined. With no application it presents nothing and sleeps.
     void IdleTurn();

@@ -74,6 +74,7 @@ int HostLoop::Run(const Plan& plan)
             Dispatch(event);
             continue;
         }
+        if (pads_.HandleNext(host_)) continue;
         if (plan.frames >= 0 && turn >= plan.frames) break;
         const uint64_t presented = display_->PresentedFrames();
         host_.IdleTurn();
@@ -147,6 +148,12 @@ void HostLoop::PostScriptEvent(const ScriptEvent& e)
         ev.type = e.down ? Type::KeyDown : Type::KeyUp;
         ev.code = host_.Keys().VirtualKey(e.button);
         display_->PostEvent(ev);
+        break;
+    case ScriptEvent::Kind::Pad:
+        if (!pads_.Script(e) && ok_) {
+            Say("the script's pad events need a gamepad, and none can be made here");
+            ok_ = false;
+        }
         break;
     case ScriptEvent::Kind::Pen:
         ev.type = e.pen == ScriptEvent::PenAction::Down   ? Type::PenDown

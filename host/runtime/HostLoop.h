@@ -1,5 +1,6 @@
 // The host program's run: the message loop around the host, with what drives it from
-// outside the game: the input script, screenshots, the GIF recording and the host keys.
+// outside the game: the input script, gamepads, screenshots, the GIF recording and the
+// host keys.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "HostKeys.h"
 #include "HostOptions.h"
 #include "InputScript.h"
+#include "PadInput.h"
 
 class HostLoop {
 public:
@@ -20,7 +22,13 @@ public:
         std::vector<Screenshot> shots;
     };
 
-    HostLoop(tavplat::Display* display, Host& host) : display_(display), host_(host) {}
+    // `pads` may be null: no gamepads.
+    HostLoop(tavplat::Display* display, Host& host, tavplat::Gamepads* pads = nullptr)
+        : display_(display), host_(host), pads_(pads)
+    {
+    }
+
+    void SetPadBindings(const PadBindings& bindings) { pads_.SetBindings(bindings); }
 
     // Starts recording into `path` from the first frame the game presents. False (and
     // reported) when the file cannot be made.
@@ -28,7 +36,8 @@ public:
 
     // Starts the first module and runs until the host finishes or the planned turns are
     // done, then ends a recording and tears the module down. Returns the exit code: 0,
-    // or 1 when a screenshot or the recording could not be written.
+    // or 1 when a screenshot or the recording could not be written, or the script's pad
+    // events found no gamepads.
     int Run(const Plan& plan);
 
 private:
@@ -43,6 +52,7 @@ private:
     tavplat::Display* display_;
     Host& host_;
     HostKeys keys_;
+    PadInput pads_;
     GifRecorder recorder_;
     bool ok_ = true;
 };

@@ -1,6 +1,7 @@
 // TGSWinCE: the program the user starts. It opens the display (a window, or headless),
 // runs the launcher and the games it starts, and optionally replays an input script,
 // saves screenshots and records the sound.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/Display.h"
 #include "platform/Executable.h"
 #include "platform/Files.h"
+#include "platform/Gamepad.h"
 #include "platform/SdlBackends.h"
 #include "platform/Utf.h"
 #include "platform/WaveOut.h"
@@ -98,10 +100,20 @@ int main(int argc, char** argv)
     const std::vector<uint32_t> icon = DrawWindowIcon();
     display->SetIcon(icon, WINDOW_ICON_SIZE, WINDOW_ICON_SIZE);
 
+    // Gamepads in a window; in headless runs only the virtual pad of a script that uses
+    // one, so that the controllers of the machine never change a scripted run.
+    tavplat::Gamepads* pads = nullptr;
+    const bool scriptUsesPad = std::any_of(script.begin(), script.end(),
+                                           [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::Pad; });
+    if (!options.headless || scriptUsesPad) {
+        pads = tavplat::OpenGamepads(tavplat::Backend::Sdl);
+        if (pads && options.headless) pads->SetVirtualOnly(true);
+    }
+
     int exitCode = 0;
     {
         Host host(display);
-        HostLoop loop(display, host);
+        HostLoop loop(display, host, pads);
         HostLoop::Plan plan;
         plan.firstModule = TAVString(tavplat::FromUtf8(options.start).c_str());
         plan.frames = options.frames;
@@ -113,6 +125,7 @@ int main(int argc, char** argv)
             exitCode = loop.Run(plan);
     }
     tavplat::SelectWaveOutBackend(tavplat::WaveOutBackend::Headless);  // finishes a capture
+    tavplat::CloseGamepads();
     tavplat::CloseDisplay();
     return exitCode;
 }

@@ -22,10 +22,16 @@ const char* const DETAILS =
     "  FRAME key up|down|left|right|a|b|c|start down|up\n"
     "  FRAME pen down|move|up X Y      (screen coordinates)\n"
     "  FRAME char TEXT\n"
+    "  FRAME pad BUTTON down|up        (the virtual gamepad: South, East, West, North,\n"
+    "                                   Back, Start, LeftShoulder, RightShoulder, DpadUp,\n"
+    "                                   DpadDown, DpadLeft, DpadRight)\n"
+    "  FRAME pad stick X Y             (left stick, -100 to 100 percent)\n"
+    "  FRAME pad plug|unplug\n"
     "  FRAME close\n"
     "\n"
     "Keys: the arrow keys, Enter (A), Escape (B), Space (C), Tab (start); a game's\n"
-    "descriptor may remap them. The mouse is the stylus.\n"
+    "descriptor may remap them. The mouse is the stylus. Gamepads: the d-pad and the\n"
+    "left stick are the arrows, the south, east and west buttons A, B and C, start start.\n"
     "\n";
 
 const char* const EXIT_STATUS = "\n\nExit status: 0 done, 1 failure, 2 usage error.";

@@ -35,6 +35,12 @@ public:
 
     // The button a name from an input script ("up", "a", "start", ...) stands for.
     static bool ButtonFromName(const char* name, Button& b);
+    // The name of a button in input scripts and settings.
+    static const char* ButtonName(Button b);
+
+    // The message a button sends when pressed or released, whichever key or pad button
+    // works it; false for the releases of B, C and start, which send nothing.
+    static bool ButtonMessage(Button b, bool down, KeyMessage& out);
 
 private:
     std::array<uint32_t, BUTTON_COUNT> keys_;

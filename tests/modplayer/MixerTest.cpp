@@ -202,7 +202,7 @@ std::vector<unsigned char> PackedSong()
 {
     TAVMODTABLES tables = TAVModBuildTables();
     TAVRef<TAVModMixer> mixer(TAVModMixer::Create(&tables));
-    modtest::InstrumentSpec ins;
+    modtest::InstrumentRecipe ins;
     ins.length = 300;
     ins.loopStart = 100;
     ins.loopEnd = 300;

@@ -8,7 +8,7 @@
 namespace {
 
 using modtest::Engine;
-using modtest::InstrumentSpec;
+using modtest::InstrumentRecipe;
 using modtest::RecordingMixer;
 using modtest::SongBuilder;
 
@@ -237,7 +237,7 @@ TEST(ModPlayer, VolumeEffectsPerFormat)
     };
     for (const VolumeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        InstrumentSpec ins;
+        InstrumentRecipe ins;
         ins.volume = 32;
         TAVRef<TAVModModule> m(SongBuilder(1, 1, 3)
                                    .Instrument(ins)
@@ -258,7 +258,7 @@ TEST(ModPlayer, VolumeEffectsPerFormat)
 
 TEST(ModPlayer, SlideMemoriesKeepTheLastArgument)
 {
-    InstrumentSpec ins;
+    InstrumentRecipe ins;
     ins.volume = 32;
     TAVRef<TAVModModule> m(SongBuilder(1, 1, 2)
                                .Instrument(ins)
@@ -295,7 +295,7 @@ TEST(ModPlayer, KeyOffWithoutVolumeEnvelopeSilencesAtOnce)
 
 TEST(ModPlayer, KeyOffWithVolumeEnvelopeFadesOut)
 {
-    InstrumentSpec ins;
+    InstrumentRecipe ins;
     ins.volEnvFlags = 1;
     ins.volEnvelope = {{0, 256}, {100, 256}};
     ins.fadeOutSpeed = 4096;
