@@ -1,9 +1,9 @@
 // TAVFXRaster8S: the host's software 3D renderer for 8-bit palettised targets, exported to
-// application modules. A module points it at a canvas, loads matrices, lights, a texture,
+// application modules. Declared with the engine's 3D types, defined in host/raster. A module points it at a canvas, loads matrices, lights, a texture,
 // a light table and an effect table, sets raster states and submits indexed triangle
 // lists in one of three vertex formats (TAVFXVertex.h). The rasterizer transforms, culls,
 // lights, clips and projects them and hands every surviving triangle to the member of
-// the filler family (Fillers.h) that the states choose.
+// the filler family (host/raster/Fillers.h) that the states choose.
 //
 // The object follows the engine's reference-count protocol (Free and Releasei are the
 // first two virtual slots); virtual slot order and field order are part of the module
