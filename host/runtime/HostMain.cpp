@@ -25,12 +25,21 @@
 
 namespace {
 
-// The demo device the build produces lives next to the program's folder.
+// The demo device: in a build it lives next to the program's folder (build/device);
+// installed, in the data folder the install put it in (share/tavrovell/device).
 std::string DefaultDeviceRoot()
 {
     std::string exe = tavplat::ExecutablePath();
     if (exe.empty()) return "device";
-    return (std::filesystem::path(exe).parent_path().parent_path() / "device").string();
+    const std::filesystem::path bin = std::filesystem::path(exe).parent_path();
+    const std::filesystem::path built = bin.parent_path() / "device";
+#ifdef TAV_INSTALLED_DEVICE
+    std::error_code ec;
+    const std::filesystem::path installed = (bin / TAV_INSTALLED_DEVICE).lexically_normal();
+    if (!std::filesystem::is_directory(built, ec) && std::filesystem::is_directory(installed, ec))
+        return installed.string();
+#endif
+    return built.string();
 }
 
 // Reads the settings file (the one --config names, else the usual one) and lays the
