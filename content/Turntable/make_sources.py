@@ -7,7 +7,7 @@ The files it makes are committed next to it; run it again only to change them:
   back.png      the 208 x 280 background: a night sky over a grid floor
   texture.png   the 64 x 64 texture of the turning cube: tiles with a round hole each,
                 the holes in palette index 0 (the colour key of the keyed modes)
-  icon.png      the game list's 24 x 24 icon (RGBA, transparent background)
+  icon.png      the game list's 22 x 22 icon (RGBA, transparent background)
 
 Every colour is an exact entry of the shared palette (content/sources/make_sources.py),
 so the 8-bit conversions keep them unchanged.
@@ -92,12 +92,12 @@ def inside(point, polygon):
 
 
 def icon():
-    size = 24
+    size = 22
     grid = [[None] * size for _ in range(size)]
     # An isometric cube: the top face and the two side faces around the near corner.
-    top, centre, bottom = (12, 1), (12, 11.5), (12, 23)
-    upper_left, upper_right = (1.5, 6.5), (22.5, 6.5)
-    lower_left, lower_right = (1.5, 17.5), (22.5, 17.5)
+    top, centre, bottom = (11, 1), (11, 10.5), (11, 21)
+    upper_left, upper_right = (1.5, 6), (20.5, 6)
+    lower_left, lower_right = (1.5, 16), (20.5, 16)
     faces = [
         ([top, upper_right, centre, upper_left], cube(5, 4, 1)),
         ([upper_left, centre, bottom, lower_left], cube(5, 3, 0)),

@@ -51,7 +51,8 @@ void Host::StartModule(const TAVString& iniPath)
     if (ini->LoadFromFile(iniPath) != 0)
         Report("cannot read the module descriptor '" + tavplat::ToUtf8(iniPath.c_str()) + "'");
     ReadModuleSettings(ini, settings_);
-    keys_ = KeyMap();  // every module starts from the default buttons
+    display_->SetTitle(tavplat::ToUtf8(ModuleName(ini, iniPath).c_str()));
+    keys_ = baseKeys_;  // every module starts from the user's buttons
     keys_.ApplyOverrides(ini);
     ini->Release();
 
@@ -241,6 +242,9 @@ void Host::HandleEvent(const tavplat::DisplayEvent& event)
     case Type::PenUp:
         if (app_) HandlePen(event);
         break;
+    case Type::FocusLost:
+    case Type::FocusGained:
+        break;  // the loop around the host decides whether to pause
     }
 }
 
@@ -250,6 +254,12 @@ void Host::HandleKey(uint32_t virtualKey, bool down)
     int n = keys_.Translate(virtualKey, down, messages);
     // The application may close itself on a key; Update acts on that, not this loop.
     for (int i = 0; i < n && app_; ++i) app_->HandleMsg(messages[i].msg, messages[i].keyCode);
+}
+
+void Host::HandleButton(Button button, bool down)
+{
+    KeyMessage message;
+    if (app_ && KeyMap::ButtonMessage(button, down, message)) app_->HandleMsg(message.msg, message.keyCode);
 }
 
 void Host::HandlePen(const tavplat::DisplayEvent& event)

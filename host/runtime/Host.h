@@ -39,6 +39,10 @@ public:
     // close ends the host.
     void HandleEvent(const tavplat::DisplayEvent& event);
 
+    // A device button pressed or released by something other than a keyboard key (a
+    // gamepad): the application gets the button's message, as for its key.
+    void HandleButton(Button button, bool down);
+
     // One idle turn of the message loop: refill audio, Update, and present unless the
     // application declined. With no application it presents nothing and sleeps.
     void IdleTurn();
@@ -55,6 +59,9 @@ public:
     TAVAudioDeviceWin32* AudioDevice() const { return audio_; }
     TAVApp* Application() const { return app_; }
     const KeyMap& Keys() const { return keys_; }
+    // The keys every module starts from (the user's settings); a module's descriptor may
+    // remap them for that module.
+    void SetBaseKeys(const KeyMap& keys) { baseKeys_ = keys; }
 
     // Sees every canvas region copied to the screen: screen x, y, width, height and
     // canvas x, y, as passed to CopyToScr (tests and diagnostics).
@@ -73,6 +80,7 @@ private:
 
     tavplat::Display* display_;
     KeyMap keys_;
+    KeyMap baseKeys_;
     ModuleSettings settings_;
     ModuleLibrary library_;
     bool launcherRunning_ = true;

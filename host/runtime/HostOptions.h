@@ -16,6 +16,7 @@ struct Screenshot {
 struct HostOptions {
     std::string root;        // device root folder; empty: the demo device of the build
     int scale = 0;           // window scale; 0 lets the display choose
+    bool fullscreen = false; // start in fullscreen
     bool headless = false;   // no window, no sound card, virtual clock
     long frames = -1;        // stop after this many idle turns; -1 runs until closed
     std::string script;      // input events, one per line
@@ -23,6 +24,10 @@ struct HostOptions {
     std::string wav;         // capture of every audio buffer written
     std::string gif;         // recording of the frames presented
     std::string start;       // descriptor started in place of the launcher; empty: the launcher
+    int volume = -1;         // sound output level 0..100; -1: the settings file's
+    bool frameTime = false;  // show the frame-time overlay
+    std::string config;      // settings file; empty: the usual place
+    bool printConfig = false;
     bool help = false;
     bool version = false;
 };

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PadBindings.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -62,8 +63,44 @@ std::string ParseLine(const std::string& line, ScriptEvent& e)
             return "pen needs X and Y screen coordinates";
         e.x = int(x);
         e.y = int(y);
+    } else if (verb == "focus") {
+        e.kind = ScriptEvent::Kind::Focus;
+        std::string action;
+        in >> action;
+        if (action != "lost" && action != "gained") return "focus must be lost or gained";
+        e.down = action == "gained";
+    } else if (verb == "pad") {
+        e.kind = ScriptEvent::Kind::Pad;
+        std::string what;
+        in >> what;
+        const std::optional<tavplat::PadButton> button = PadBindings::FromName(what);
+        if (what == "plug") {
+            e.pad = ScriptEvent::PadAction::Plug;
+        } else if (what == "unplug") {
+            e.pad = ScriptEvent::PadAction::Unplug;
+        } else if (what == "stick") {
+            e.pad = ScriptEvent::PadAction::Stick;
+            std::string xs, ys;
+            long x = 0, y = 0;
+            in >> xs >> ys;
+            if (!ToLong(xs, x) || !ToLong(ys, y) || x < -100 || x > 100 || y < -100 || y > 100)
+                return "pad stick needs X and Y from -100 to 100";
+            e.x = int(x);
+            e.y = int(y);
+        } else if (button && *button < tavplat::PadButton::StickUp) {
+            e.pad = ScriptEvent::PadAction::Button;
+            e.padButton = *button;
+            std::string action;
+            in >> action;
+            if (action != "down" && action != "up") return "pad button action must be down or up";
+            e.down = action == "down";
+        } else {
+            return "unknown pad event '" + what +
+                   "' (plug, unplug, stick, or a button: South, East, West, North, Back, Start, LeftShoulder, "
+                   "RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight)";
+        }
     } else {
-        return "unknown event '" + verb + "' (key, pen, char, close)";
+        return "unknown event '" + verb + "' (key, pen, char, pad, focus, close)";
     }
     std::string extra;
     if (e.kind != ScriptEvent::Kind::Char && (in >> extra)) return "unexpected '" + extra + "'";

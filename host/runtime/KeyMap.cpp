@@ -67,3 +67,21 @@ bool KeyMap::ButtonFromName(const char* name, Button& b)
         }
     return false;
 }
+
+const char* KeyMap::ButtonName(Button b)
+{
+    return kButtons[int(b)].name;
+}
+
+bool KeyMap::ButtonMessage(Button b, bool down, KeyMessage& out)
+{
+    const ButtonInfo& info = kButtons[int(b)];
+    if (!down && !info.sendsKeyUp) return false;
+    out = {down ? uint32_t(TAVMSG_KEYDOWN) : uint32_t(TAVMSG_KEYUP), info.keyCode};
+    return true;
+}
+
+const wchar* KeyMap::IniKey(Button b)
+{
+    return kButtons[int(b)].iniKey;
+}

@@ -1,6 +1,7 @@
 #include "ModuleDescriptor.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "TAVIniFile.h"
 
@@ -18,4 +19,17 @@ void ReadModuleSettings(TAVIniFile* ini, ModuleSettings& settings)
     if (ini->GetKey(u"Game\\Video", value) == 0) settings.landscape = TAVTextUtil::Atoi(value) == 5;
     const int buffer = ini->GetKey(u"Game\\AudioBF", value) == 0 ? TAVTextUtil::Atoi(value) : 0;
     settings.audioBuffer = buffer >= 0 && buffer <= ModuleSettings::MAX_AUDIO_BUFFER ? buffer : 0;
+}
+
+TAVString ModuleName(TAVIniFile* ini, const TAVString& iniPath)
+{
+    TAVString name;
+    if (ini->GetKey(u"Game\\Name", name) == 0 && name.Length() > 0) return name;
+    // Host paths ("/home/me/game.ini") separate folders with "/" too.
+    const std::u16string_view path(iniPath.c_str(), size_t(iniPath.Length()));
+    const size_t slash = path.find_last_of(u"\\/@");
+    std::u16string_view file = slash == path.npos ? path : path.substr(slash + 1);
+    const size_t dot = file.rfind(u'.');
+    if (dot != file.npos) file = file.substr(0, dot);
+    return TAVString(file.data(), int(file.size()));
 }

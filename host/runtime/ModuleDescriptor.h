@@ -28,3 +28,7 @@ class TAVIniFile;
 // (no sleep, where the unsigned sleep would last for weeks), an "Game\AudioBF" below 0 or
 // past MAX_AUDIO_BUFFER as 0 (the 1000-frame default).
 void ReadModuleSettings(TAVIniFile* ini, ModuleSettings& settings);
+
+// The module's name for the window title: the descriptor's "Game\Name" when it has one,
+// else the descriptor's file name without its extension ("Vorela" for the launcher).
+TAVString ModuleName(TAVIniFile* ini, const TAVString& iniPath);

@@ -5,6 +5,7 @@
 #include "platform/Backend.h"
 #include "platform/Display.h"
 #include "platform/Export.h"
+#include "platform/Gamepad.h"
 #include "platform/WaveOut.h"
 
 namespace tavplat {
@@ -15,6 +16,8 @@ struct BackendEntry {
     // Whether an output for `format` (already checked as playable) can be opened.
     bool (*queryWaveOut)(const WaveFormat& format) = nullptr;
     WaveOut* (*openWaveOut)(const WaveFormat& format) = nullptr;
+    // Null when the backend has no gamepads or they cannot be opened.
+    Gamepads* (*openGamepads)() = nullptr;
 };
 
 TAVPLAT_API const BackendEntry& FindBackend(Backend backend);

@@ -69,7 +69,60 @@ void ShowPicture(std::span<const uint16_t> frame, DisplayTurn turn, uint16_t* ou
     }
 }
 
-Display::Display() : frame_(size_t(DISPLAY_WIDTH) * DISPLAY_HEIGHT, 0) {}
+DisplayPlacement PlacePicture(int windowWidth, int windowHeight, DisplayTurn turn)
+{
+    const int w = ShownWidth(turn), h = ShownHeight(turn);
+    DisplayPlacement p;
+    p.scale = std::max(1, std::min(windowWidth / w, windowHeight / h));
+    p.width = w * p.scale;
+    p.height = h * p.scale;
+    p.x = (windowWidth - p.width) / 2;
+    p.y = (windowHeight - p.height) / 2;
+    return p;
+}
+
+void ComposeOverlay(const DisplayOverlay& overlay, uint16_t* shown, int width, int height)
+{
+    const int rows = std::min({overlay.height, height, OVERLAY_MAX_HEIGHT});
+    const int columns = std::min(overlay.width, width);
+    for (int y = 0; y < rows; ++y) {
+        const size_t from = size_t(y) * size_t(overlay.width);
+        for (int x = 0; x < columns; ++x)
+            if (overlay.opaque[from + size_t(x)]) shown[size_t(y) * size_t(width) + size_t(x)] = overlay.pixels[from + size_t(x)];
+    }
+}
+
+void Display::SetOverlay(DisplayOverlay overlay)
+{
+    const size_t n = overlay.Empty() ? 0 : size_t(overlay.width) * size_t(overlay.height);
+    if (overlay.pixels.size() != n || overlay.opaque.size() != n) overlay = DisplayOverlay();
+    overlay_ = std::move(overlay);
+    OverlayChanged();
+}
+
+Display::Display(const DisplayOptions& options)
+    : frame_(size_t(DISPLAY_WIDTH) * DISPLAY_HEIGHT, 0), title_(options.title), fullscreen_(options.fullscreen)
+{
+}
+
+void Display::SetTitle(const std::string& title)
+{
+    title_ = title;
+    ApplyTitle(title);
+}
+
+void Display::SetIcon(std::span<const uint32_t> argb, int width, int height)
+{
+    if (width > 0 && height > 0 && argb.size() == size_t(width) * size_t(height)) ApplyIcon(argb, width, height);
+}
+
+bool Display::SetFullscreen(bool on)
+{
+    if (on == fullscreen_) return true;
+    if (!ApplyFullscreen(on)) return false;
+    fullscreen_ = on;
+    return true;
+}
 
 DisplayProperties Display::GetProperties() const
 {

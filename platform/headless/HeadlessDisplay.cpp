@@ -7,6 +7,13 @@ namespace tavplat {
 namespace {
 
 class HeadlessDisplay final : public Display {
+public:
+    // Nothing limits the scale of a picture never shown: the one asked for is kept.
+    explicit HeadlessDisplay(const DisplayOptions& options) : Display(options)
+    {
+        openedScale_ = options.scale > 0 ? options.scale : 1;
+    }
+
 protected:
     void ShowFrame(std::span<const uint16_t>, DisplayTurn) override {}
     void PumpEvents() override {}
@@ -16,9 +23,9 @@ protected:
 
 namespace headless_display {
 
-Display* Open(const DisplayOptions&)
+Display* Open(const DisplayOptions& options)
 {
-    return new HeadlessDisplay();
+    return new HeadlessDisplay(options);
 }
 
 }  // namespace headless_display

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "DisplayBackends.h"
 #include "platform/Utf.h"
@@ -79,13 +80,6 @@ uint16_t ControlCharOf(uint16_t vk)
     }
 }
 
-// Width and height of the picture as shown for a turn.
-SDL_Point PictureSize(DisplayTurn turn)
-{
-    return turn == DisplayTurn::None ? SDL_Point{DISPLAY_WIDTH, DISPLAY_HEIGHT}
-                                     : SDL_Point{DISPLAY_HEIGHT, DISPLAY_WIDTH};
-}
-
 // Largest whole scale at which the 240 x 320 screen fits the usable desktop; at least 1.
 int FittingScale()
 {
@@ -96,9 +90,10 @@ int FittingScale()
 
 class SdlDisplay final : public Display {
 public:
-    SdlDisplay(SDL_Window* window, SDL_Renderer* renderer)
-        : window_(window), renderer_(renderer)
+    SdlDisplay(const DisplayOptions& options, int scale, SDL_Window* window, SDL_Renderer* renderer)
+        : Display(options), window_(window), renderer_(renderer), shown_(size_t(DISPLAY_WIDTH) * DISPLAY_HEIGHT)
     {
+        openedScale_ = scale;
         SDL_StartTextInput();
     }
     ~SdlDisplay() override
@@ -114,25 +109,41 @@ protected:
     void ShowFrame(std::span<const uint16_t> pixels, DisplayTurn turn) override
     {
         if (turn != shownTurn_) {
-            const SDL_Point size = PictureSize(turn);
-            SDL_SetWindowMinimumSize(window_, size.x, size.y);
+            SDL_SetWindowMinimumSize(window_, ShownWidth(turn), ShownHeight(turn));
             // Turning swaps the window's sides, at the scale the user had.
             const int scale = Layout().scale;
-            SDL_SetWindowSize(window_, size.x * scale, size.y * scale);
+            SDL_SetWindowSize(window_, ShownWidth(turn) * scale, ShownHeight(turn) * scale);
             shownTurn_ = turn;
         }
         SDL_Texture* texture = TextureFor(turn);
         if (!texture) return;
-        if (turn == DisplayTurn::None) {
-            SDL_UpdateTexture(texture, nullptr, pixels.data(), DISPLAY_WIDTH * 2);
-        } else {
-            void* out;
-            int pitch;
-            if (SDL_LockTexture(texture, nullptr, &out, &pitch) != 0) return;
-            WriteTurned(pixels, turn, static_cast<uint8_t*>(out), pitch);
-            SDL_UnlockTexture(texture);
-        }
+        ShowPicture(pixels, turn, shown_.data());
+        ComposeOverlay(Overlay(), shown_.data(), ShownWidth(turn), ShownHeight(turn));
+        SDL_UpdateTexture(texture, nullptr, shown_.data(), ShownWidth(turn) * 2);
         Redraw();
+    }
+
+    void OverlayChanged() override { ShowFrame(Pixels(), GetTurn()); }
+
+    void ApplyTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+
+    void ApplyIcon(std::span<const uint32_t> argb, int width, int height) override
+    {
+        // SDL only reads the pixels, and copies them before the call returns.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), width, height, 32,
+                                                               width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!icon) return;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    bool ApplyFullscreen(bool on) override
+    {
+        // The desktop's own mode: no mode switch, and the picture keeps its whole-factor
+        // scale and aspect inside the larger window.
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+        Redraw();
+        return true;
     }
 
     void PumpEvents() override
@@ -142,45 +153,22 @@ protected:
     }
 
 private:
-    struct Placement {
-        SDL_Rect rect;  // the picture in renderer output pixels
-        int scale;
-    };
-
     // Where the picture goes in the window at its current size.
-    Placement Layout() const
+    DisplayPlacement Layout() const
     {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        const SDL_Point size = PictureSize(shownTurn_);
-        const int scale = std::max(1, std::min(ow / size.x, oh / size.y));
-        const int w = size.x * scale, h = size.y * scale;
-        return {{(ow - w) / 2, (oh - h) / 2, w, h}, scale};
+        return PlacePicture(ow, oh, shownTurn_);
     }
 
     SDL_Texture* TextureFor(DisplayTurn turn)
     {
         SDL_Texture*& t = turn == DisplayTurn::None ? upright_ : turned_;
         if (!t) {
-            const SDL_Point size = PictureSize(turn);
-            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                  size.x, size.y);
+            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ShownWidth(turn),
+                                  ShownHeight(turn));
         }
         return t;
-    }
-
-    // The frame buffer turned into a 320 x 240 picture.
-    static void WriteTurned(std::span<const uint16_t> in, DisplayTurn turn, uint8_t* out,
-                            int pitch)
-    {
-        for (int py = 0; py < DISPLAY_WIDTH; ++py) {
-            uint16_t* row = reinterpret_cast<uint16_t*>(out + py * pitch);
-            for (int px = 0; px < DISPLAY_HEIGHT; ++px) {
-                int32_t sx, sy;
-                UnturnPoint(turn, px, py, &sx, &sy);
-                row[px] = in[size_t(sy) * DISPLAY_WIDTH + size_t(sx)];
-            }
-        }
     }
 
     void Redraw()
@@ -189,7 +177,8 @@ private:
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         if (texture) {
-            const SDL_Rect dst = Layout().rect;
+            const DisplayPlacement p = Layout();
+            const SDL_Rect dst{p.x, p.y, p.width, p.height};
             SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         }
         SDL_RenderPresent(renderer_);
@@ -202,9 +191,9 @@ private:
         int ww = 1, wh = 1, ow = 1, oh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        const Placement p = Layout();
-        const int64_t ox = int64_t(wx) * ow / std::max(ww, 1) - p.rect.x;
-        const int64_t oy = int64_t(wy) * oh / std::max(wh, 1) - p.rect.y;
+        const DisplayPlacement p = Layout();
+        const int64_t ox = int64_t(wx) * ow / std::max(ww, 1) - p.x;
+        const int64_t oy = int64_t(wy) * oh / std::max(wh, 1) - p.y;
         // Floor division, so points left of or above the picture stay negative.
         auto picture = [&](int64_t v) {
             return int32_t(v >= 0 ? v / p.scale : -((-v + p.scale - 1) / p.scale));
@@ -274,6 +263,11 @@ private:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Redraw();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                ev.type = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? DisplayEvent::Type::FocusLost
+                                                                       : DisplayEvent::Type::FocusGained;
+                PostEvent(ev);
+            }
             break;
         default: break;
         }
@@ -284,6 +278,7 @@ private:
     SDL_Texture* upright_ = nullptr;  // 240 x 320
     SDL_Texture* turned_ = nullptr;   // 320 x 240
     DisplayTurn shownTurn_ = DisplayTurn::None;
+    std::vector<uint16_t> shown_;  // the frame buffer as shown
     bool penDown_ = false;
 };
 
@@ -294,11 +289,12 @@ namespace sdl_display {
 Display* Open(const DisplayOptions& options)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-    const int scale = options.scale > 0 ? options.scale : FittingScale();
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, DISPLAY_WIDTH * scale,
-                                          DISPLAY_HEIGHT * scale,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const int fitting = FittingScale();
+    const int scale = options.scale > 0 ? std::min(options.scale, fitting) : fitting;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          DISPLAY_WIDTH * scale, DISPLAY_HEIGHT * scale, flags);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
@@ -312,7 +308,7 @@ Display* Open(const DisplayOptions& options)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return new SdlDisplay(window, renderer);
+    return new SdlDisplay(options, scale, window, renderer);
 }
 
 }  // namespace sdl_display

@@ -125,6 +125,28 @@ TEST(InputScriptTest, ParsesEventsInFrameOrder)
     EXPECT_EQ(events[4].kind, ScriptEvent::Kind::Close);
 }
 
+TEST(InputScriptTest, ParsesVirtualPadEvents)
+{
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("1 pad plug\n2 pad dpadleft down\n3 pad stick -100 35\n4 pad South up\n5 pad unplug\n",
+                                 "s", events, error))
+        << error;
+    ASSERT_EQ(events.size(), 5u);
+    using Pad = ScriptEvent::PadAction;
+    EXPECT_EQ(events[0].pad, Pad::Plug);
+    EXPECT_EQ(events[1].kind, ScriptEvent::Kind::Pad);
+    EXPECT_EQ(events[1].pad, Pad::Button);
+    EXPECT_EQ(events[1].padButton, tavplat::PadButton::DpadLeft);  // names ignore case
+    EXPECT_TRUE(events[1].down);
+    EXPECT_EQ(events[2].pad, Pad::Stick);
+    EXPECT_EQ(events[2].x, -100);
+    EXPECT_EQ(events[2].y, 35);
+    EXPECT_EQ(events[3].padButton, tavplat::PadButton::South);
+    EXPECT_FALSE(events[3].down);
+    EXPECT_EQ(events[4].pad, Pad::Unplug);
+}
+
 TEST(InputScriptTest, ReportsTheLineOfAnError)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -135,6 +157,12 @@ TEST(InputScriptTest, ReportsTheLineOfAnError)
         {"1 jump\n", "s:1: unknown event"},
         {"1 close now\n", "s:1: unexpected"},
         {"1 char\n", "s:1: char needs"},
+        {"1 pad Trigger down\n", "s:1: unknown pad event"},
+        {"1 pad StickUp down\n", "s:1: unknown pad event"},  // the stick moves with "stick"
+        {"1 pad South\n", "s:1: pad button action"},
+        {"1 pad stick 101 0\n", "s:1: pad stick needs"},
+        {"1 pad stick 5\n", "s:1: pad stick needs"},
+        {"1 pad plug now\n", "s:1: unexpected"},
     };
     for (const auto& [text, message] : cases) {
         std::vector<ScriptEvent> events;

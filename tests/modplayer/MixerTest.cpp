@@ -136,6 +136,29 @@ TEST(ModMixer, FourFullVoicesStayInsideTheOutputRange)
     }
 }
 
+TEST(ModMixer, StereoOutputPansEachVoice)
+{
+    // One voice of constant 50 at full volume: the side it is panned away from gets
+    // nothing; stereo output is shifted by one bit less than mono.
+    struct Case {
+        int pan;
+        int16_t left, right;
+    };
+    const Case cases[] = {{0, 50 * 512, 0}, {255, 0, 50 * 512}, {128, 50 * 248, 50 * 256}};
+    for (const Case& c : cases) {
+        VoiceBench b(1);
+        b.mixer->SetOutput(8000, 1);
+        int slot = b.Store(std::vector<unsigned char>(100, 50), 0, 0, TAVSMP_SIGNED);
+        b.Play(0, slot, 100, 0, 0, TAVSMP_SIGNED);
+        b.mixer->SetVoicePanning(0, c.pan);
+        std::vector<int16_t> out(20);
+        b.mixer->Fill(out.data(), 10);
+        EXPECT_EQ(out[0], c.left) << c.pan;
+        EXPECT_EQ(out[1], c.right) << c.pan;
+        EXPECT_EQ(out[18], c.left) << c.pan;
+    }
+}
+
 TEST(ModMixer, AVoiceOnAnEmptySlotEnds)
 {
     VoiceBench b(1);
@@ -179,7 +202,7 @@ std::vector<unsigned char> PackedSong()
 {
     TAVMODTABLES tables = TAVModBuildTables();
     TAVRef<TAVModMixer> mixer(TAVModMixer::Create(&tables));
-    modtest::InstrumentSpec ins;
+    modtest::InstrumentRecipe ins;
     ins.length = 300;
     ins.loopStart = 100;
     ins.loopEnd = 300;

@@ -8,7 +8,7 @@
 namespace {
 
 using modtest::Engine;
-using modtest::InstrumentSpec;
+using modtest::InstrumentRecipe;
 using modtest::RecordingMixer;
 using modtest::SongBuilder;
 
@@ -155,6 +155,22 @@ TEST(ModPlayer, PatternLoopPlaysItsRowsAgain)
                                       9, 10}));
 }
 
+TEST(ModPlayer, ALoopBackToARowThePatternDoesNotHaveMovesOn)
+{
+    // The loop start is marked at row 40 of a 64-row pattern; the loop in the next,
+    // 32-row pattern goes back to row 40, which that pattern does not have.
+    TAVRef<TAVModModule> m(SongBuilder(1, 3, 1)
+                               .Rows(1, 32)
+                               .Cell(0, 40, 0, Fx(0xE, 0x60))
+                               .Cell(1, 10, 0, Fx(0xE, 0x61))
+                               .Build());
+    Engine e(m.get(), nullptr);
+    e.Start();
+    std::vector<std::pair<int, int>> rows = NextRows(e, 64 + 11);
+    EXPECT_EQ(rows[63 + 10], (std::pair<int, int>{1, 10}));
+    EXPECT_EQ(rows[63 + 11], (std::pair<int, int>{2, 0}));
+}
+
 TEST(ModPlayer, PatternDelayRepeatsTheRowWithoutItsNotes)
 {
     TAVRef<TAVModModule> m(
@@ -221,7 +237,7 @@ TEST(ModPlayer, VolumeEffectsPerFormat)
     };
     for (const VolumeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        InstrumentSpec ins;
+        InstrumentRecipe ins;
         ins.volume = 32;
         TAVRef<TAVModModule> m(SongBuilder(1, 1, 3)
                                    .Instrument(ins)
@@ -242,7 +258,7 @@ TEST(ModPlayer, VolumeEffectsPerFormat)
 
 TEST(ModPlayer, SlideMemoriesKeepTheLastArgument)
 {
-    InstrumentSpec ins;
+    InstrumentRecipe ins;
     ins.volume = 32;
     TAVRef<TAVModModule> m(SongBuilder(1, 1, 2)
                                .Instrument(ins)
@@ -279,7 +295,7 @@ TEST(ModPlayer, KeyOffWithoutVolumeEnvelopeSilencesAtOnce)
 
 TEST(ModPlayer, KeyOffWithVolumeEnvelopeFadesOut)
 {
-    InstrumentSpec ins;
+    InstrumentRecipe ins;
     ins.volEnvFlags = 1;
     ins.volEnvelope = {{0, 256}, {100, 256}};
     ins.fadeOutSpeed = 4096;

@@ -20,7 +20,7 @@
 namespace modtest {
 
 // An instrument with one sample. Volume envelope points are (tick, value 0..256).
-struct InstrumentSpec {
+struct InstrumentRecipe {
     uint8_t volume = 64;
     uint16_t baseRate = 8363;
     uint32_t length = 1000;
@@ -62,9 +62,9 @@ public:
         cell.insert(cell.end(), ops.begin(), ops.end());
         return *this;
     }
-    SongBuilder& Instrument(InstrumentSpec spec)
+    SongBuilder& Instrument(InstrumentRecipe recipe)
     {
-        instruments_.push_back(std::move(spec));
+        instruments_.push_back(std::move(recipe));
         return *this;
     }
 
@@ -108,37 +108,37 @@ public:
     }
 
 private:
-    bool AddInstrument(TAVModModule& m, TAVMODINSTRUMENT& ins, const InstrumentSpec& spec,
+    bool AddInstrument(TAVModModule& m, TAVMODINSTRUMENT& ins, const InstrumentRecipe& recipe,
                        TAVModMixer* mixer)
     {
         if (m.AllocSamples(&ins, 1) != 0) return false;
         TAVMODSAMPLE& s = ins.samples[0];
-        s.volume = spec.volume;
-        s.baseRate = spec.baseRate;
-        s.length = spec.length;
-        s.loopstart = spec.loopStart;
-        s.loopend = spec.loopEnd;
-        s.flags = spec.flags;
-        ins.volEnvFlags = spec.volEnvFlags;
-        ins.volEnvSustain = spec.volEnvSustain;
-        ins.volEnvPointCount = uint8_t(spec.volEnvelope.size());
-        for (size_t k = 0; k < spec.volEnvelope.size(); ++k) ins.volEnvelope[k] = spec.volEnvelope[k];
-        ins.fadeOutSpeed = spec.fadeOutSpeed;
+        s.volume = recipe.volume;
+        s.baseRate = recipe.baseRate;
+        s.length = recipe.length;
+        s.loopstart = recipe.loopStart;
+        s.loopend = recipe.loopEnd;
+        s.flags = recipe.flags;
+        ins.volEnvFlags = recipe.volEnvFlags;
+        ins.volEnvSustain = recipe.volEnvSustain;
+        ins.volEnvPointCount = uint8_t(recipe.volEnvelope.size());
+        for (size_t k = 0; k < recipe.volEnvelope.size(); ++k) ins.volEnvelope[k] = recipe.volEnvelope[k];
+        ins.fadeOutSpeed = recipe.fadeOutSpeed;
         if (mixer) {
-            s.handle = int16_t(StoreRamp(*mixer, spec));
+            s.handle = int16_t(StoreRamp(*mixer, recipe));
             if (s.handle < 0) return false;
         }
         return true;
     }
 
     // The sample's values count up from -100 and wrap, as signed 8-bit values.
-    static int StoreRamp(TAVModMixer& mixer, const InstrumentSpec& spec)
+    static int StoreRamp(TAVModMixer& mixer, const InstrumentRecipe& recipe)
     {
-        std::vector<unsigned char> bytes(spec.length);
+        std::vector<unsigned char> bytes(recipe.length);
         for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(int(i) - 100);
         auto s = TAVOpenByteStream(std::move(bytes));
-        return mixer.StoreSample(s.get(), spec.length, spec.loopStart, spec.loopEnd,
-                                 spec.flags);
+        return mixer.StoreSample(s.get(), recipe.length, recipe.loopStart, recipe.loopEnd,
+                                 recipe.flags);
     }
 
     int channels_, patterns_, speed_, tempo_;
@@ -146,7 +146,7 @@ private:
     std::vector<int> orders_;
     std::vector<int> rows_;
     std::map<std::tuple<int, int, int>, std::vector<uint8_t>> cells_;
-    std::vector<InstrumentSpec> instruments_;
+    std::vector<InstrumentRecipe> instruments_;
 };
 
 // A mixer that keeps the last values the engine gave each voice.

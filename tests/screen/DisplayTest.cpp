@@ -225,5 +225,76 @@ TEST(Display, DesktopBackendPresents)
     while (d->PollEvent(&e)) {
     }
     EXPECT_EQ(d->PresentedFrames(), 3u);
+    // The window takes a title, an icon and fullscreen, and leaves fullscreen again.
+    d->SetTitle("Star Catch");
+    EXPECT_EQ(d->Title(), "Star Catch");
+    const std::vector<uint32_t> icon(16 * 16, 0xFF336699);
+    d->SetIcon(icon, 16, 16);
+    for (bool on : {true, false}) {
+        EXPECT_TRUE(d->SetFullscreen(on));
+        EXPECT_EQ(d->IsFullscreen(), on);
+        d->Present();
+    }
+    DisplayOverlay overlay;
+    overlay.width = 320;
+    overlay.height = 4;
+    overlay.pixels.assign(320 * 4, 0xFFFF);
+    overlay.opaque.assign(320 * 4, 1);
+    d->SetOverlay(overlay);  // shown at once, over the turned picture
+    EXPECT_FALSE(d->Overlay().Empty());
+    d->SetOverlay({});
     CloseDisplay();
+}
+
+// The overlay covers the picture where it is opaque, from the top-left corner, and never
+// more than the top rows that lie above the canvas or outside the picture.
+TEST(Display, OverlayCoversOnlyItsOpaquePixelsInTheTopRows)
+{
+    const int w = 8, h = 20;
+    std::vector<uint16_t> picture(size_t(w * h), 7);
+    DisplayOverlay overlay;
+    overlay.width = 10;  // wider than the picture
+    overlay.height = 18;  // taller than the rows it may cover
+    overlay.pixels.assign(size_t(overlay.width * overlay.height), 1);
+    overlay.opaque.assign(overlay.pixels.size(), 1);
+    overlay.opaque[0] = 0;
+    ComposeOverlay(overlay, picture.data(), w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool covered = y < OVERLAY_MAX_HEIGHT && !(x == 0 && y == 0);
+            EXPECT_EQ(picture[size_t(y * w + x)], covered ? 1 : 7) << x << "," << y;
+        }
+
+    // An overlay whose pixels do not match its size is no overlay.
+    OpenHeadless d;
+    overlay.opaque.pop_back();
+    d.display->SetOverlay(overlay);
+    EXPECT_TRUE(d.display->Overlay().Empty());
+}
+
+// The picture takes the largest whole scale that fits the window, at least 1, centred:
+// the aspect never changes, in a window or on a whole screen.
+TEST(Display, PictureKeepsAWholeScaleCentredInTheWindow)
+{
+    struct Case {
+        int windowWidth, windowHeight;
+        DisplayTurn turn;
+        DisplayPlacement expected;
+    };
+    const Case cases[] = {
+        {240, 320, DisplayTurn::None, {0, 0, 240, 320, 1}},
+        {1920, 1080, DisplayTurn::None, {600, 60, 720, 960, 3}},              // height decides
+        {1920, 1080, DisplayTurn::CounterClockwise, {320, 60, 1280, 960, 4}},  // turned
+        {719, 2000, DisplayTurn::None, {119, 680, 480, 640, 2}},              // width decides
+        {100, 100, DisplayTurn::None, {-70, -110, 240, 320, 1}},              // never below 1
+        {3840, 2160, DisplayTurn::Clockwise, {480, 0, 2880, 2160, 9}},
+    };
+    for (const Case& c : cases) {
+        const DisplayPlacement p = PlacePicture(c.windowWidth, c.windowHeight, c.turn);
+        EXPECT_EQ(p.scale, c.expected.scale) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(p.x, c.expected.x) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(p.y, c.expected.y) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(p.width, c.expected.width) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(p.height, c.expected.height) << c.windowWidth << "x" << c.windowHeight;
+    }
 }

@@ -29,6 +29,7 @@ const Program PROGRAMS[] = {
     {"tavfont", TAVFONT_PATH, "build f.ttf out.tft --size x", "tavfont build: --size must be a whole number from 1 to 512"},
     {"tavsnd", TAVSND_PATH, "item --codec mp3 in.wav out.snd", "tavsnd item: --codec needs pcm or adpcm"},
     {"tavsnd", TAVSND_PATH, "frobnicate", "tavsnd: unknown command 'frobnicate'"},
+    {"tavmod", TAVMOD_PATH, "table", "tavmod table: expected OUT, got 0 arguments"},
 };
 
 struct Outcome {

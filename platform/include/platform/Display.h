@@ -114,7 +114,8 @@ enum : uint16_t {
 };
 
 struct DisplayEvent {
-    enum class Type { KeyDown, KeyUp, Char, PenDown, PenMove, PenUp, Close };
+    // FocusLost and FocusGained: the window stopped or started receiving the keyboard.
+    enum class Type { KeyDown, KeyUp, Char, PenDown, PenMove, PenUp, Close, FocusLost, FocusGained };
     Type type = Type::Close;
     uint32_t code = 0;    // KeyDown/KeyUp: virtual-key code; Char: one UTF-16 unit
     bool repeat = false;  // KeyDown sent again by the keyboard's auto-repeat
@@ -153,14 +154,41 @@ constexpr uint32_t RgbOf565(uint16_t p)
     return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
 }
 
+// A picture laid over the top of the picture as shown, when it is shown: the host's
+// messages (the volume, the frame time). It covers at most the top OVERLAY_MAX_HEIGHT rows,
+// which lie above the game's canvas whichever way the screen is turned, and it is never
+// part of the frame buffer, screenshots or recordings.
+struct TAVPLAT_API DisplayOverlay {
+    int width = 0, height = 0;
+    std::vector<uint16_t> pixels;  // 5-6-5, row by row
+    std::vector<uint8_t> opaque;   // 1 where the pixel covers the picture
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+constexpr int OVERLAY_MAX_HEIGHT = 16;
+
+// Lays `overlay` over `shown` (a picture as shown, `width` pixels per row and `height`
+// rows) from its top-left corner, clipped to the picture and to OVERLAY_MAX_HEIGHT rows.
+TAVPLAT_API void ComposeOverlay(const DisplayOverlay& overlay, uint16_t* shown, int width, int height);
+
 using DisplayBackend = Backend;
 
 struct DisplayOptions {
-    // Whole scale factor of the desktop window at start; 0 picks the largest that fits
-    // the desktop (at least 1). The user can resize the window afterwards.
+    // Whole scale factor of the desktop window at start; 0, or a scale too large for the
+    // desktop, picks the largest that fits (at least 1). The user can resize the window
+    // afterwards.
     int scale = 0;
     std::string title = "TGSWinCE";
+    bool fullscreen = false;  // start in fullscreen
 };
+
+// Where the picture goes in a window of width x height pixels: the largest whole scale
+// at which it fits (at least 1), centred, the rest black. Scaling by whole factors keeps
+// every pixel square and the aspect unchanged, in a window and fullscreen alike.
+struct TAVPLAT_API DisplayPlacement {
+    int x = 0, y = 0, width = 0, height = 0;  // the picture in window pixels
+    int scale = 1;
+};
+TAVPLAT_API DisplayPlacement PlacePicture(int windowWidth, int windowHeight, DisplayTurn turn);
 
 class TAVPLAT_API Display {
 public:
@@ -197,6 +225,21 @@ public:
     // The frame buffer as it is stored (row by row, 240 pixels per row).
     std::span<const uint16_t> Pixels() const { return frame_; }
 
+    // The window's title, icon (width x height RGB words with alpha in bits 24-31) and
+    // fullscreen state. Displays without a window keep the title and the state only.
+    void SetTitle(const std::string& title);
+    const std::string& Title() const { return title_; }
+    void SetIcon(std::span<const uint32_t> argb, int width, int height);
+    // False when the window system refused; the state then stays as it was.
+    bool SetFullscreen(bool on);
+    bool IsFullscreen() const { return fullscreen_; }
+    // The whole scale the window opened at (1 for displays without a window).
+    int OpenedScale() const { return openedScale_; }
+
+    // Replaces the overlay (an empty one removes it); a window shows the change at once.
+    void SetOverlay(DisplayOverlay overlay);
+    const DisplayOverlay& Overlay() const { return overlay_; }
+
     // Writes the frame buffer as a 240 x 320 RGB PNG (each 5- or 6-bit channel widened
     // to 8 bits by repeating its top bits, so white stays white). False, with no file
     // left behind, when the file cannot be written.
@@ -206,17 +249,28 @@ public:
     bool SaveShownPng(const std::string& path) const;
 
 protected:
-    Display();
+    explicit Display(const DisplayOptions& options = {});
 
     // Shows `pixels` (the frame buffer) turned by `turn`.
     virtual void ShowFrame(std::span<const uint16_t> pixels, DisplayTurn turn) = 0;
     // Turns whatever the window system has delivered into PostEvent calls.
     virtual void PumpEvents() = 0;
+    // The window's side of SetTitle, SetIcon and SetFullscreen; nothing to do without one.
+    virtual void ApplyTitle(const std::string&) {}
+    virtual void ApplyIcon(std::span<const uint32_t>, int, int) {}
+    virtual bool ApplyFullscreen(bool) { return true; }
+    // Shows the picture again after the overlay changed; nothing to do without a window.
+    virtual void OverlayChanged() {}
+
+    int openedScale_ = 1;
 
 private:
     std::vector<uint16_t> frame_;
     std::deque<DisplayEvent> events_;
     DisplayTurn turn_ = DisplayTurn::None;
+    std::string title_;
+    bool fullscreen_ = false;
+    DisplayOverlay overlay_;
     int drawDepth_ = 0;
     uint64_t presented_ = 0;
     uint32_t lastPresentMs_ = 0;

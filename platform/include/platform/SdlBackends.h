@@ -1,5 +1,5 @@
-// The desktop backends: an SDL2 window for the display and SDL2 audio for the sound
-// output. Only programs that link the tavplatform_sdl library (the host program) have
+// The desktop backends: an SDL2 window for the display, SDL2 audio for the sound output
+// and SDL2's game controllers for the gamepads. Only programs that link the tavplatform_sdl library (the host program) have
 // them, so the engine and the tools never load SDL2.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace tavplat {
 
-// Adds the SDL2 display and sound backends to the backend table (Backend::Sdl). Harmless
+// Adds the SDL2 display, sound and gamepad backends to the backend table (Backend::Sdl). Harmless
 // when called again.
 TAVPLAT_API void InstallSdlBackends();
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "Commands.h"
 #include "ModPassLength.h"
 #include "ModuleFile.h"
+#include "Verbs.h"
 #include "platform/Utf.h"
 
 namespace tavmod {
@@ -45,9 +45,7 @@ Facts RecordFacts(const ModuleFile& file)
     };
 }
 
-}  // namespace
-
-int RunInfo(const tavtool::Args& args, const tavtool::Reporter& report)
+int Run(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     const std::string& in = args.positional[0];
     ModuleFile file;
@@ -56,6 +54,18 @@ int RunInfo(const tavtool::Args& args, const tavtool::Reporter& report)
     for (const auto& [key, value] : RecordFacts(file))
         std::printf("%s: %s\n", key.c_str(), value.c_str());
     return tavtool::EXIT_OK;
+}
+
+}  // namespace
+
+tavtool::Verb InfoVerb()
+{
+    return {"info", "FILE", "show what a module holds, as \"key: value\" lines",
+            "FILE is a MOD, S3M or XM module or a packed module record. The lines give the\n"
+            "format, the song name, the channels, the orders played, the patterns, the\n"
+            "instruments, the samples of all instruments and the initial speed (ticks per row)\n"
+            "and tempo (BPM).",
+            {}, 1, 1, Run};
 }
 
 }  // namespace tavmod

@@ -1,14 +1,16 @@
 // render: a module played by the module audio item, as the host plays it, into a WAV file.
 #include <vector>
 
-#include "Commands.h"
 #include "ModuleFile.h"
+#include "Verbs.h"
 #include "WavFile.h"
 #include "WholeFile.h"
 
 namespace tavmod {
 
-int RunRender(const tavtool::Args& args, const tavtool::Reporter& report)
+namespace {
+
+int Run(const tavtool::Args& args, const tavtool::Reporter& report)
 {
     const std::string& in = args.positional[0];
     const std::string& out = args.positional[1];
@@ -39,6 +41,20 @@ int RunRender(const tavtool::Args& args, const tavtool::Reporter& report)
     if (!tavsnd::MakeWav(rate, stereo + 1, samples, wav, error)) return report.Fail(out, error);
     if (!tavtool::WriteWholeFile(out, wav, error)) return report.Fail(out, error);
     return tavtool::EXIT_OK;
+}
+
+}  // namespace
+
+tavtool::Verb RenderVerb()
+{
+    return {"render", "FILE OUT.wav", "play a module into a WAV file",
+            "FILE is a MOD, S3M or XM module or a packed module record, played from its start by\n"
+            "the module audio item exactly as the host plays music (songs loop by themselves).\n"
+            "OUT.wav receives 16-bit PCM.",
+            {{"seconds", "S", "length in whole seconds, 1 to 3600 (default 10)"},
+             {"rate", "R", "sample rate in Hz, 1000 to 65535 (default 8000)"},
+             {"stereo", "", "two channels, panned as the module says (default mono)"}},
+            2, 2, Run};
 }
 
 }  // namespace tavmod
