@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "Progress.h"
 #include "TavVersion.h"
 
 namespace tavtool {
@@ -11,6 +12,8 @@ namespace {
 
 void Print(std::FILE* to, std::string_view text)
 {
+    // A message must not be appended to a progress line, nor erased with it later.
+    if (to == stderr) ClearProgressLine();
     std::fwrite(text.data(), 1, text.size(), to);
 }
 
