@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything (engine, host, tools, demo game and the
-# demo device) and runs the host program.
+# Installs what the build needs, builds what the runtime needs (the engine, the host, the
+# launcher and the demo games, the tools that make the demo device, and the device; not the
+# tests and benchmarks, which ./test.sh builds) and runs the host program.
 #
 # With a display ($DISPLAY or $WAYLAND_DISPLAY) the host opens a window and every argument
 # is passed on to it (./run.sh --scale 3, ./run.sh --help, ...). Without one, or with
@@ -12,7 +13,7 @@ source scripts/deps.sh
 tav_install_deps
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target TGSWinCE device
 
 host=build/bin/TGSWinCE
 if [ "${TAV_HEADLESS:-0}" != 1 ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

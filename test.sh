@@ -15,7 +15,10 @@ echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+# Line tables (-g1) are all a sanitizer report needs, and they build faster than full
+# debug information.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" \
+      -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" \
       -DTAV_SANITIZE=ON -DTAV_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 echo "== tests under the sanitizers"

@@ -24,19 +24,19 @@ namespace {
 COLOR_MAP g_map;
 }
 
-bool Start()
-{
+bool Start() {
     return install_allegro(SYSTEM_NONE, &errno, atexit) == 0;
 }
 
-Target* MakeTarget(int w, int h, const uint8_t* texels, int side, const uint8_t* map)
-{
+Target* MakeTarget(int w, int h, const uint8_t* texels, int side, const uint8_t* map) {
     BITMAP* bmp = create_bitmap_ex(8, w, h);
     BITMAP* tex = create_bitmap_ex(8, side, side);
     if (!bmp || !tex) return nullptr;
     clear_to_color(bmp, 0);
-    for (int y = 0; y < side; ++y) std::memcpy(tex->line[y], texels + y * side, size_t(side));
-    for (int a = 0; a < 256; ++a) std::memcpy(g_map.data[a], map + a * 256, 256);
+    for (int y = 0; y < side; ++y)
+        std::memcpy(tex->line[y], texels + y * side, size_t(side));
+    for (int a = 0; a < 256; ++a)
+        std::memcpy(g_map.data[a], map + a * 256, 256);
     color_map = &g_map;
     ZBUFFER* zbuf = create_zbuffer(bmp);
     if (!zbuf) return nullptr;
@@ -44,8 +44,7 @@ Target* MakeTarget(int w, int h, const uint8_t* texels, int side, const uint8_t*
     return new Target{bmp, tex, zbuf};
 }
 
-Triangles* MakeTriangles(const Vertex* v, int count)
-{
+Triangles* MakeTriangles(const Vertex* v, int count) {
     auto* list = new Triangles;
     for (int i = 0; i < 3 * count; ++i)
         list->v.push_back(V3D{ftofix(v[i].x), ftofix(v[i].y), ftofix(v[i].z), ftofix(v[i].u),
@@ -53,9 +52,8 @@ Triangles* MakeTriangles(const Vertex* v, int count)
     return list;
 }
 
-void Draw(Target* t, const Triangles* list, Type type, bool zbuf)
-{
-    static const int kTypes[] = {POLYTYPE_FLAT, POLYTYPE_GCOL, POLYTYPE_ATEX,
+void Draw(Target* t, const Triangles* list, Type type, bool zbuf) {
+    static const int kTypes[] = {POLYTYPE_FLAT, POLYTYPE_GCOL,      POLYTYPE_ATEX,
                                  POLYTYPE_PTEX, POLYTYPE_ATEX_MASK, POLYTYPE_ATEX_LIT};
     int polytype = kTypes[int(type)];
     if (zbuf) {
@@ -67,4 +65,4 @@ void Draw(Target* t, const Triangles* list, Type type, bool zbuf)
         triangle3d(t->bmp, polytype, t->texture, &v[i], &v[i + 1], &v[i + 2]);
 }
 
-}  // namespace rasterpeer
+} // namespace rasterpeer

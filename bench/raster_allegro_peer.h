@@ -35,4 +35,4 @@ Triangles* MakeTriangles(const Vertex* v, int count);
 // z-buffer cleared first, as a frame would).
 void Draw(Target* t, const Triangles* list, Type type, bool zbuf);
 
-}  // namespace rasterpeer
+} // namespace rasterpeer

@@ -40,14 +40,15 @@ struct Scene {
     rasterpeer::Target* peerTarget = nullptr;
     rasterpeer::Triangles* peerTriangles = nullptr;
 
-    Scene()
-    {
+    Scene() {
         std::mt19937 rng(2024);
         auto uniform = [&](float lo, float hi) {
             return std::uniform_real_distribution<float>(lo, hi)(rng);
         };
-        for (auto& t : texels) t = rng() % 8 == 0 ? 0 : uint8_t(1 + rng() % 255);
-        for (auto& m : map) m = uint8_t(rng());
+        for (auto& t : texels)
+            t = rng() % 8 == 0 ? 0 : uint8_t(1 + rng() % 255);
+        for (auto& m : map)
+            m = uint8_t(rng());
 
         // Triangles of up to 48 pixels a side anywhere on the target; view z 2 ... 12.
         const float q = kFar / (kFar - kNear);
@@ -83,9 +84,11 @@ struct Scene {
         raster->SetRastTarget(canvas);
         TAVBlendTable8* light = TAVBlendTable8::Create();
         light->SetTableSize(256);
-        // The engine's light table is indexed colour * 256 + level, Allegro's map level * 256 + colour.
+        // The engine's light table is indexed colour * 256 + level, Allegro's map level * 256 +
+        // colour.
         for (int c = 0; c < 256; ++c)
-            for (int l = 0; l < 256; ++l) light->table[c * 256 + l] = map[size_t(l * 256 + c)];
+            for (int l = 0; l < 256; ++l)
+                light->table[c * 256 + l] = map[size_t(l * 256 + c)];
         raster->SetLightPal(light);
         light->Release();
         raster->SetViewport(0, 0, kW, kH, 0, 65535);
@@ -108,8 +111,7 @@ struct Scene {
     }
 };
 
-Scene& TheScene()
-{
+Scene& TheScene() {
     static Scene scene;
     return scene;
 }
@@ -123,8 +125,7 @@ struct Pair {
     double goal;
 };
 
-void EngineDraw(benchmark::State& state, Pair p, bool zbuf)
-{
+void EngineDraw(benchmark::State& state, Pair p, bool zbuf) {
     Scene& s = TheScene();
     TAVFXRaster8S* r = s.raster;
     r->SetTexture(p.textured ? s.texture : nullptr);
@@ -142,8 +143,7 @@ void EngineDraw(benchmark::State& state, Pair p, bool zbuf)
     state.SetItemsProcessed(int64_t(state.iterations()) * kTriangles);
 }
 
-void PeerDraw(benchmark::State& state, Pair p, bool zbuf)
-{
+void PeerDraw(benchmark::State& state, Pair p, bool zbuf) {
     Scene& s = TheScene();
     if (!s.peerTarget || !s.peerTriangles) {
         state.SkipWithError("Allegro is not available");
@@ -161,31 +161,31 @@ struct Comparison {
     double goal;
 };
 
-std::vector<Comparison> Register()
-{
+std::vector<Comparison> Register() {
     using rasterpeer::Type;
     // The solid flat fill is bound by memory writes on both sides: it is only meant to
     // keep up.
     const Pair pairs[] = {
-        {"FSC", 1, 0, 0, false, Type::Flat, 1.0},     {"GSC", 2, 0, 0, false, Type::Gcol, 1.5},
-        {"FST", 1, 0, 0, true, Type::Atex, 1.5},      {"FPT", 1, 1, 0, true, Type::Ptex, 1.5},
-        {"FSK", 1, 0, 1, true, Type::AtexMask, 1.5},  {"GST", 2, 0, 0, true, Type::AtexLit, 1.5},
+        {"FSC", 1, 0, 0, false, Type::Flat, 1.0},    {"GSC", 2, 0, 0, false, Type::Gcol, 1.5},
+        {"FST", 1, 0, 0, true, Type::Atex, 1.5},     {"FPT", 1, 1, 0, true, Type::Ptex, 1.5},
+        {"FSK", 1, 0, 1, true, Type::AtexMask, 1.5}, {"GST", 2, 0, 0, true, Type::AtexLit, 1.5},
     };
     std::vector<Comparison> list;
     for (bool zbuf : {false, true})
         for (const Pair& p : pairs) {
             const std::string name = std::string(p.name) + (zbuf ? "ZWR" : "");
-            benchmark::RegisterBenchmark(("Raster/" + name + "/engine").c_str(), EngineDraw, p, zbuf);
-            benchmark::RegisterBenchmark(("Raster/" + name + "/allegro").c_str(), PeerDraw, p, zbuf);
+            benchmark::RegisterBenchmark(("Raster/" + name + "/engine").c_str(), EngineDraw, p,
+                                         zbuf);
+            benchmark::RegisterBenchmark(("Raster/" + name + "/allegro").c_str(), PeerDraw, p,
+                                         zbuf);
             list.push_back({name, zbuf ? 1.5 : p.goal});
         }
     return list;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (!tavbench::InitializePeerRun(argc, argv)) return 1;
     const std::vector<Comparison> comparisons = Register();
     TheScene();
@@ -193,15 +193,17 @@ int main(int argc, char** argv)
     tavbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-10s %14s %14s %9s %6s\n", "filler", "engine tri/s", "allegro tri/s", "speed-up", "goal");
+    std::printf("\n%-10s %14s %14s %9s %6s\n", "filler", "engine tri/s", "allegro tri/s",
+                "speed-up", "goal");
     for (const Comparison& c : comparisons) {
         const double engine = reporter.Median("Raster/" + c.name + "/engine");
         const double peer = reporter.Median("Raster/" + c.name + "/allegro");
         if (engine <= 0 || peer <= 0) continue;
         const double speedUp = peer / engine;
         // Median CPU times are in nanoseconds per frame of kTriangles triangles.
-        std::printf("%-10s %14.0f %14.0f %8.2fx %5.1fx  %s\n", c.name.c_str(), kTriangles / engine * 1e9,
-                    kTriangles / peer * 1e9, speedUp, c.goal, speedUp >= c.goal ? "met" : "NOT MET");
+        std::printf("%-10s %14.0f %14.0f %8.2fx %5.1fx  %s\n", c.name.c_str(),
+                    kTriangles / engine * 1e9, kTriangles / peer * 1e9, speedUp, c.goal,
+                    speedUp >= c.goal ? "met" : "NOT MET");
     }
     benchmark::Shutdown();
     return 0;

@@ -27,28 +27,28 @@
 
 namespace {
 
-constexpr int kW = 22, kH = 17;  // 22 pixels in rows of 24 bytes
+constexpr int kW = 22, kH = 17; // 22 pixels in rows of 24 bytes
 constexpr uint8_t kPattern = 0x5A;
 
-template <typename T>
-struct Held {
+template <typename T> struct Held {
     T* p;
     explicit Held(T* object) : p(object) {}
-    ~Held()
-    {
+    ~Held() {
         if (p) p->Release();
     }
     Held(const Held&) = delete;
     Held& operator=(const Held&) = delete;
 };
 
-TAVFXMATRIX MatrixFrom(FuzzedDataProvider& in, int choice)
-{
+TAVFXMATRIX MatrixFrom(FuzzedDataProvider& in, int choice) {
     switch (choice) {
-    case 0: return tavIdentityMatrix();
-    case 1: return tavProjectMatrix(102944, 65536, 65536, 100 * 65536);
-    case 2: return tavProjectMatrix(in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>(),
-                                    in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>());
+    case 0:
+        return tavIdentityMatrix();
+    case 1:
+        return tavProjectMatrix(102944, 65536, 65536, 100 * 65536);
+    case 2:
+        return tavProjectMatrix(in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>(),
+                                in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>());
     case 3: {
         TAVFXMATRIX m = tavTranslateMatrix(0, 0, in.ConsumeIntegralInRange(-20, 20) * 65536);
         tavRotYR(in.ConsumeIntegral<int16_t>(), m);
@@ -56,15 +56,15 @@ TAVFXMATRIX MatrixFrom(FuzzedDataProvider& in, int choice)
     }
     default: {
         TAVFXMATRIX m{};
-        for (int& v : m.m) v = in.ConsumeIntegral<int32_t>();
+        for (int& v : m.m)
+            v = in.ConsumeIntegral<int32_t>();
         return m;
     }
     }
 }
 
 // Takes the pool buffers of the given slots and fills them with the pattern.
-void Reserve(TAVFXRaster8S* r, bool vertex, const std::vector<int>& slots)
-{
+void Reserve(TAVFXRaster8S* r, bool vertex, const std::vector<int>& slots) {
     for (int s : slots) {
         if (vertex) {
             r->vertexPoolInUse[s] = 1;
@@ -76,8 +76,7 @@ void Reserve(TAVFXRaster8S* r, bool vertex, const std::vector<int>& slots)
     }
 }
 
-void CheckAndRelease(TAVFXRaster8S* r, bool vertex, const std::vector<int>& slots)
-{
+void CheckAndRelease(TAVFXRaster8S* r, bool vertex, const std::vector<int>& slots) {
     for (int s : slots) {
         const uint8_t* b = vertex ? r->vertexPool[s] : r->indexPool[s];
         const int n = vertex ? TAVFXRaster8S::VERTEX_POOL_BYTES : TAVFXRaster8S::INDEX_POOL_BYTES;
@@ -87,10 +86,9 @@ void CheckAndRelease(TAVFXRaster8S* r, bool vertex, const std::vector<int>& slot
     }
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     Held<TAVStdCanvas> canvas(TAVStdCanvas::Create());
     canvas.p->Reset(kW, kH, 8);
@@ -120,27 +118,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const int vx = in.ConsumeIntegralInRange(-8, 30), vy = in.ConsumeIntegralInRange(-8, 30);
     const int vw = in.ConsumeIntegralInRange(-2, 40), vh = in.ConsumeIntegralInRange(-2, 40);
-    r->SetViewport(vx, vy, vw, vh, in.ConsumeIntegralInRange(-100, 70000), in.ConsumeIntegralInRange(-100, 70000));
+    r->SetViewport(vx, vy, vw, vh, in.ConsumeIntegralInRange(-100, 70000),
+                   in.ConsumeIntegralInRange(-100, 70000));
     if (zMode >= 2) r->CreateZBuffer(zMode == 2);
     // The viewport may move after a viewport-sized z-buffer was made.
     if (in.ConsumeBool())
         r->SetViewport(in.ConsumeIntegralInRange(-8, 30), in.ConsumeIntegralInRange(-8, 30),
-                       in.ConsumeIntegralInRange(-2, 40), in.ConsumeIntegralInRange(-2, 40), 0, 65535);
+                       in.ConsumeIntegralInRange(-2, 40), in.ConsumeIntegralInRange(-2, 40), 0,
+                       65535);
 
     const int texMode = in.ConsumeIntegralInRange(0, 3);
     Held<TAVFxTexture> tex(texMode ? TAVFxTexture::Create() : nullptr);
     if (tex.p) {
-        const int side = texMode == 3 ? in.ConsumeIntegralInRange(1, 20) : 1 << in.ConsumeIntegralInRange(0, 6);
-        tex.p->Reset(side, texMode == 3 ? in.ConsumeIntegralInRange(1, 20) : side, texMode == 2 ? 32 : 8);
-        if (tex.p->pixels) std::memset(tex.p->pixels, 3, size_t(tex.p->pitch) * size_t(tex.p->height));
+        const int side =
+            texMode == 3 ? in.ConsumeIntegralInRange(1, 20) : 1 << in.ConsumeIntegralInRange(0, 6);
+        tex.p->Reset(side, texMode == 3 ? in.ConsumeIntegralInRange(1, 20) : side,
+                     texMode == 2 ? 32 : 8);
+        if (tex.p->pixels)
+            std::memset(tex.p->pixels, 3, size_t(tex.p->pitch) * size_t(tex.p->height));
         r->SetTexture(tex.p);
     }
 
-    const DWORD states[] = {TAVFXRS_PERSPECTIVE, TAVFXRS_SHADEMODE, TAVFXRS_COLORKEY,
-                            TAVFXRS_COLORKEYENABLE, TAVFXRS_LIGHTING, TAVFXRS_AMBIENT,
-                            TAVFXRS_UNLITCOLOR, TAVFXRS_ENVMAP, TAVFXRS_CULLMODE,
-                            TAVFXRS_ZENABLE, TAVFXRS_SORT, TAVFXRS_ZWRITE, TAVFXRS_ZREAD,
-                            TAVFXRS_W2ZTABLE, TAVFXRS_ZBASE};
+    const DWORD states[] = {TAVFXRS_PERSPECTIVE,    TAVFXRS_SHADEMODE, TAVFXRS_COLORKEY,
+                            TAVFXRS_COLORKEYENABLE, TAVFXRS_LIGHTING,  TAVFXRS_AMBIENT,
+                            TAVFXRS_UNLITCOLOR,     TAVFXRS_ENVMAP,    TAVFXRS_CULLMODE,
+                            TAVFXRS_ZENABLE,        TAVFXRS_SORT,      TAVFXRS_ZWRITE,
+                            TAVFXRS_ZREAD,          TAVFXRS_W2ZTABLE,  TAVFXRS_ZBASE};
     for (DWORD id : states)
         if (in.ConsumeBool())
             r->SetRasterState(id, in.ConsumeBool() ? in.ConsumeIntegralInRange<DWORD>(0, 4)
@@ -163,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int indexCount = in.ConsumeIntegralInRange(0, 3000);
     const int lines = in.ConsumeIntegralInRange(0, 3);
     const int rects = in.ConsumeIntegralInRange(0, 3);
-    const bool screenish = in.ConsumeBool();  // screen vertices mostly near the canvas
+    const bool screenish = in.ConsumeBool(); // screen vertices mostly near the canvas
     std::vector<int32_t> vertices(size_t(count) * 8);
     for (size_t i = 0; i < vertices.size(); ++i) {
         const size_t word = i % 8;
@@ -194,14 +197,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckAndRelease(r, false, indexGuards);
 
     for (int i = 0; i < lines; ++i) {
-        TAVFXVECTOR a{in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>()};
-        TAVFXVECTOR b{in.ConsumeIntegralInRange(-40, 60), in.ConsumeIntegralInRange(-40, 60), in.ConsumeIntegral<int32_t>()};
+        TAVFXVECTOR a{in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>(),
+                      in.ConsumeIntegral<int32_t>()};
+        TAVFXVECTOR b{in.ConsumeIntegralInRange(-40, 60), in.ConsumeIntegralInRange(-40, 60),
+                      in.ConsumeIntegral<int32_t>()};
         r->RastLine(&a, &b, in.ConsumeIntegral<int>());
     }
     for (int i = 0; i < rects; ++i) {
-        TAVFXVECTOR p{in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>()};
+        TAVFXVECTOR p{in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>(),
+                      in.ConsumeIntegral<int32_t>()};
         int a[6];
-        for (int& v : a) v = in.ConsumeIntegral<int32_t>();
+        for (int& v : a)
+            v = in.ConsumeIntegral<int32_t>();
         const DWORD fx = in.ConsumeIntegralInRange<DWORD>(0, 2);
         if (in.ConsumeBool())
             r->BurstRectTex(p, a[0], a[1], a[2], a[3], a[4], a[5], fx);
@@ -212,7 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int64_t y = 0; y < kH; ++y)
         for (int64_t x = 0; x < canvas.p->pitch; ++x) {
             const bool inside = x >= x0 && x <= x1 && y >= y0 && y <= y1;
-            if (!inside && canvas.p->pixels[y * canvas.p->pitch + x] != before[size_t(y * canvas.p->pitch + x)])
+            if (!inside && canvas.p->pixels[y * canvas.p->pitch + x] !=
+                               before[size_t(y * canvas.p->pitch + x)])
                 abort();
         }
     return 0;

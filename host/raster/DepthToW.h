@@ -16,12 +16,11 @@ void BuildDepthToW(int32_t* table, float zn, float zf);
 
 // w of depth d: d clamped to 0 ... 65534, entries d / 16 and d / 16 + 1 interpolated by
 // (d & 15) / 16. Any d reads inside the table.
-inline int32_t LookupW(const int32_t* table, int32_t d)
-{
+inline int32_t LookupW(const int32_t* table, int32_t d) {
     d = d < 0 ? 0 : d > 65534 ? 65534 : d;
     const int32_t i = d >> 4;
     const int64_t lo = table[i], hi = table[i + 1];
     return int32_t(lo + (((hi - lo) * (d & 15)) >> 4));
 }
 
-}  // namespace tavraster
+} // namespace tavraster

@@ -19,18 +19,18 @@ namespace tavraster {
 constexpr int kDepthToWSize = 4096 + 1;
 
 struct FillContext {
-    uint8_t* pixels = nullptr;  // target pixel (0, 0)
-    int64_t pitch = 0;          // bytes from one target row to the next
+    uint8_t* pixels = nullptr; // target pixel (0, 0)
+    int64_t pitch = 0;         // bytes from one target row to the next
 
-    uint32_t* zcells = nullptr;  // first cell of the z-buffer
-    int64_t zpitch = 0;          // cells from one z-buffer row to the next
-    int32_t zx = 0, zy = 0;      // z-buffer cell of target pixel (x, y) is (x + zx, y + zy)
+    uint32_t* zcells = nullptr; // first cell of the z-buffer
+    int64_t zpitch = 0;         // cells from one z-buffer row to the next
+    int32_t zx = 0, zy = 0;     // z-buffer cell of target pixel (x, y) is (x + zx, y + zy)
 
     uint32_t zbase = 0;
     uint32_t colorKey = 0;
 
-    const uint8_t* light = nullptr;   // entry colour * 256 + level
-    const uint8_t* effect = nullptr;  // row 0 of the effect table
+    const uint8_t* light = nullptr;  // entry colour * 256 + level
+    const uint8_t* effect = nullptr; // row 0 of the effect table
     const uint8_t* texels = nullptr;
     uint32_t uShift = 26, vShift = 26, uMask = 0, vMask = 0;
     const int32_t* depthToW = nullptr;
@@ -39,14 +39,12 @@ struct FillContext {
     int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 
     uint8_t* Row(int32_t y) const { return pixels + int64_t(y) * pitch; }
-    uint32_t* ZCell(int32_t x, int32_t y) const
-    {
+    uint32_t* ZCell(int32_t x, int32_t y) const {
         return zcells + int64_t(y + zy) * zpitch + (x + zx);
     }
-    uint8_t Texel(uint32_t u, uint32_t v) const
-    {
+    uint8_t Texel(uint32_t u, uint32_t v) const {
         return texels[((u >> uShift) & uMask) + ((v >> vShift) & vMask)];
     }
 };
 
-}  // namespace tavraster
+} // namespace tavraster

@@ -18,26 +18,22 @@ enum class Depth { None, Read, Write, ReadWrite };
 // The number of forms per depth handling, in table order: none, ZR, ZW, ZWR.
 constexpr int kDepthForms = 4;
 
-template <Depth D>
-struct DepthRule {
+template <Depth D> struct DepthRule {
     static constexpr bool kTests = D == Depth::Read || D == Depth::ReadWrite;
     static constexpr bool kStores = D == Depth::Write || D == Depth::ReadWrite;
     static constexpr bool kUsed = D != Depth::None;
 
     // Whether a pixel at depth value z (base + depth) is drawn over the stored cell.
-    static bool Passes(const uint32_t* cell, uint32_t z)
-    {
+    static bool Passes(const uint32_t* cell, uint32_t z) {
         if constexpr (kTests) return *cell <= z;
         return true;
     }
-    static void Store(uint32_t* cell, uint32_t z)
-    {
+    static void Store(uint32_t* cell, uint32_t z) {
         if constexpr (kStores) *cell = z;
     }
 };
 
-template <Shade S, Mapping M, Texels T, Depth D>
-struct TriangleForm : DepthRule<D> {
+template <Shade S, Mapping M, Texels T, Depth D> struct TriangleForm : DepthRule<D> {
     static constexpr bool kGouraud = S == Shade::Gouraud;
     static constexpr bool kTextured = T != Texels::Solid;
     static constexpr bool kKeyed = T == Texels::Keyed;
@@ -50,4 +46,4 @@ struct TriangleForm : DepthRule<D> {
     static constexpr int kDepthShift = kPerspective ? 6 : 16;
 };
 
-}  // namespace tavraster
+} // namespace tavraster

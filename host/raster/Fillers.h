@@ -25,14 +25,13 @@ using LineFiller = int (*)(const FillContext&, const TAVFXTLVERTEX*, const TAVFX
 // What a filler reads beyond the target; the rasterizer calls it only when all of that
 // is there.
 struct FillerNeeds {
-    bool light = false;    // the 256-row light table
+    bool light = false; // the 256-row light table
     bool texture = false;
-    bool effect = false;   // row 0 of the effect table
+    bool effect = false; // row 0 of the effect table
     bool zbuffer = false;
 };
 
-template <class Fn>
-struct FillerEntry {
+template <class Fn> struct FillerEntry {
     const char* name;
     Fn fill;
     FillerNeeds needs;
@@ -69,4 +68,4 @@ int TriangleFillerIndex(const FillerStates& s, bool textured);
 // Index into kRectFillers: Key by the colour-key state, Fx when fx is 1.
 int RectFillerIndex(const FillerStates& s, uint32_t fx);
 
-}  // namespace tavraster
+} // namespace tavraster

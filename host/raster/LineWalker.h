@@ -18,26 +18,22 @@
 
 namespace tavraster {
 
-template <Depth D>
-struct LineForm : DepthRule<D> {};
+template <Depth D> struct LineForm : DepthRule<D> {};
 
 namespace detail {
 
-inline int64_t FloorDiv(int64_t a, int64_t b)
-{
+inline int64_t FloorDiv(int64_t a, int64_t b) {
     const int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-inline int64_t CeilDiv(int64_t a, int64_t b)
-{
+inline int64_t CeilDiv(int64_t a, int64_t b) {
     return -FloorDiv(-a, b);
 }
 
 // Narrows [first, last] to the steps k whose (f0 + k * step) >> 16 lies in [lo, hi].
 inline void KeepMinorInside(int64_t f0, int64_t step, int32_t lo, int32_t hi, int64_t& first,
-                            int64_t& last)
-{
+                            int64_t& last) {
     const int64_t a = int64_t(lo) * 65536, b = int64_t(hi) * 65536 + 65535;
     if (step == 0) {
         if (f0 < a || f0 > b) last = first - 1;
@@ -52,11 +48,10 @@ inline void KeepMinorInside(int64_t f0, int64_t step, int32_t lo, int32_t hi, in
     }
 }
 
-}  // namespace detail
+} // namespace detail
 
 template <class Form>
-int FillLine(const FillContext& c, const TAVFXTLVERTEX* a, const TAVFXTLVERTEX* b)
-{
+int FillLine(const FillContext& c, const TAVFXTLVERTEX* a, const TAVFXTLVERTEX* b) {
     using namespace detail;
     const uint8_t color = uint8_t(a->color);
     const int64_t dx = int64_t(b->x) - a->x, dy = int64_t(b->y) - a->y;
@@ -98,4 +93,4 @@ int FillLine(const FillContext& c, const TAVFXTLVERTEX* a, const TAVFXTLVERTEX* 
     return 1;
 }
 
-}  // namespace tavraster
+} // namespace tavraster

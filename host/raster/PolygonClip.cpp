@@ -9,28 +9,25 @@ namespace tavraster {
 namespace {
 
 // next + (cur - next) * t with t in [0, 65536], the product truncated toward zero.
-int64_t Lerp(int64_t next, int64_t cur, int64_t t)
-{
+int64_t Lerp(int64_t next, int64_t cur, int64_t t) {
     const int64_t d = cur - next;
     const int64_t m = ((d < 0 ? -d : d) * t) >> 16;
     return next + (d < 0 ? -m : m);
 }
 
-int32_t Lerp32(int32_t next, int32_t cur, int64_t t)
-{
+int32_t Lerp32(int32_t next, int32_t cur, int64_t t) {
     return int32_t(uint32_t(Lerp(next, cur, t)));
 }
 
 // The light level (bits 8-15 of the colour word) interpolated as level << 16; the
 // palette index and the other bits are the next vertex's.
-uint32_t LerpColor(uint32_t next, uint32_t cur, int64_t t)
-{
-    const int64_t level = Lerp(int64_t((next >> 8) & 0xFF) << 16, int64_t((cur >> 8) & 0xFF) << 16, t);
+uint32_t LerpColor(uint32_t next, uint32_t cur, int64_t t) {
+    const int64_t level =
+        Lerp(int64_t((next >> 8) & 0xFF) << 16, int64_t((cur >> 8) & 0xFF) << 16, t);
     return (next & ~0xFF00u) | (uint32_t(level >> 16) & 0xFF) << 8;
 }
 
-ClipVertex Between(const ClipVertex& cur, const ClipVertex& next, int64_t dCur, int64_t dNext)
-{
+ClipVertex Between(const ClipVertex& cur, const ClipVertex& next, int64_t dCur, int64_t dNext) {
     const int64_t t = (-dNext * 65536) / (dCur - dNext);
     ClipVertex v = next;
     v.x = Lerp(next.x, cur.x, t);
@@ -46,8 +43,7 @@ ClipVertex Between(const ClipVertex& cur, const ClipVertex& next, int64_t dCur, 
 
 // One plane: distance(vertex) and place(vertex) that puts an intersection on the bound.
 template <class Distance, class Place>
-int ClipOne(const ClipVertex* in, int n, ClipVertex* out, Distance distance, Place place)
-{
+int ClipOne(const ClipVertex* in, int n, ClipVertex* out, Distance distance, Place place) {
     int m = 0;
     for (int i = 0; i < n; ++i) {
         const ClipVertex& cur = in[i];
@@ -70,9 +66,7 @@ struct Alternating {
     ClipVertex other[kMaxPolygon];
     bool inOther = false;
 
-    template <class Distance, class Place>
-    void Apply(Distance distance, Place place)
-    {
+    template <class Distance, class Place> void Apply(Distance distance, Place place) {
         if (n < 3) return;
         ClipVertex* from = inOther ? other : poly;
         ClipVertex* to = inOther ? poly : other;
@@ -80,22 +74,19 @@ struct Alternating {
         inOther = !inOther;
     }
 
-    int Finish()
-    {
+    int Finish() {
         if (inOther) std::copy(other, other + std::max(n, 0), poly);
         return n;
     }
 };
 
-int64_t FixMul(int64_t a, int32_t b)
-{
+int64_t FixMul(int64_t a, int32_t b) {
     return tavFixMul(int32_t(a), b);
 }
 
-}  // namespace
+} // namespace
 
-int ClipView(ClipVertex* poly, int n, uint32_t planes, const ViewPlanes& p)
-{
+int ClipView(ClipVertex* poly, int n, uint32_t planes, const ViewPlanes& p) {
     Alternating a{poly, n, {}};
     auto none = [](ClipVertex&) {};
     if (planes & CLIP_NEAR)
@@ -115,8 +106,7 @@ int ClipView(ClipVertex* poly, int n, uint32_t planes, const ViewPlanes& p)
     return a.Finish();
 }
 
-int ClipScreen(ClipVertex* poly, int n, uint32_t planes, const ScreenPlanes& p)
-{
+int ClipScreen(ClipVertex* poly, int n, uint32_t planes, const ScreenPlanes& p) {
     Alternating a{poly, n, {}};
     const int64_t x0 = int64_t(p.x0) << 16, x1 = int64_t(p.x1) << 16;
     const int64_t y0 = int64_t(p.y0) << 16, y1 = int64_t(p.y1) << 16;
@@ -131,4 +121,4 @@ int ClipScreen(ClipVertex* poly, int n, uint32_t planes, const ScreenPlanes& p)
     return a.Finish();
 }
 
-}  // namespace tavraster
+} // namespace tavraster

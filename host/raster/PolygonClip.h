@@ -60,4 +60,4 @@ int ClipView(ClipVertex* poly, int n, uint32_t planes, const ViewPlanes& p);
 // The same against the screen planes left, right, top, bottom.
 int ClipScreen(ClipVertex* poly, int n, uint32_t planes, const ScreenPlanes& p);
 
-}  // namespace tavraster
+} // namespace tavraster

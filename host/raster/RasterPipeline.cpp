@@ -13,8 +13,7 @@ constexpr int kBatchTriangles = kBatchIndices / 3;
 
 // Advances a stamp generation; when it wraps, the stamps are cleared so that no old
 // stamp matches a new generation.
-uint32_t NextGeneration(uint32_t& generation, uint32_t* stamps, size_t n)
-{
+uint32_t NextGeneration(uint32_t& generation, uint32_t* stamps, size_t n) {
     if (++generation == 0) {
         std::fill(stamps, stamps + n, 0u);
         generation = 1;
@@ -22,8 +21,7 @@ uint32_t NextGeneration(uint32_t& generation, uint32_t* stamps, size_t n)
     return generation;
 }
 
-bool Culled(uint32_t mode, int64_t k)
-{
+bool Culled(uint32_t mode, int64_t k) {
     if (mode == TAVFXCULL_CW) return k > 0;
     if (mode == TAVFXCULL_CCW) return k < 0;
     return false;
@@ -31,8 +29,7 @@ bool Culled(uint32_t mode, int64_t k)
 
 // View-space clip flags: near, far, and the four sides (z against x or y times the
 // projection's [0] or [5]).
-uint32_t ViewFlags(const PipelineSetup& s, const PipeVertex& v)
-{
+uint32_t ViewFlags(const PipelineSetup& s, const PipeVertex& v) {
     uint32_t f = 0;
     if (v.z < s.viewPlanes.zNear) f |= CLIP_NEAR;
     if (v.z > s.viewPlanes.zFar) f |= CLIP_FAR;
@@ -44,8 +41,7 @@ uint32_t ViewFlags(const PipelineSetup& s, const PipeVertex& v)
     return f;
 }
 
-uint32_t ScreenFlags(const PipelineSetup& s, const TAVFXTLVERTEX& v)
-{
+uint32_t ScreenFlags(const PipelineSetup& s, const TAVFXTLVERTEX& v) {
     uint32_t f = 0;
     if (v.x < s.clip.x0) f |= CLIP_LEFT;
     if (v.x > s.clip.x1) f |= CLIP_RIGHT;
@@ -56,8 +52,7 @@ uint32_t ScreenFlags(const PipelineSetup& s, const TAVFXTLVERTEX& v)
     return f;
 }
 
-ClipVertex FromView(const PipeVertex& v, int source)
-{
+ClipVertex FromView(const PipeVertex& v, int source) {
     ClipVertex c;
     c.x = v.x;
     c.y = v.y;
@@ -71,8 +66,7 @@ ClipVertex FromView(const PipeVertex& v, int source)
     return c;
 }
 
-ClipVertex FromScreen(const TAVFXTLVERTEX& v, int source)
-{
+ClipVertex FromScreen(const TAVFXTLVERTEX& v, int source) {
     ClipVertex c;
     c.x = int64_t(v.x) * 65536;
     c.y = int64_t(v.y) * 65536;
@@ -88,8 +82,7 @@ ClipVertex FromScreen(const TAVFXTLVERTEX& v, int source)
 
 // Projection of a view-space vertex with M = projection x viewport: x and y to the
 // nearest pixel (as signed 16-bit values), word 3 the reciprocal of z, depth 65536 - z'.
-TAVFXTLVERTEX Project(const TAVFXMATRIX& m, const ClipVertex& v)
-{
+TAVFXTLVERTEX Project(const TAVFXMATRIX& m, const ClipVertex& v) {
     const int32_t x = int32_t(v.x), y = int32_t(v.y), z = v.z;
     const int32_t sx = tavFixAdd(tavFixMul(x, m[0]), tavFixMul(z, m[8]));
     const int32_t sy = tavFixAdd(tavFixMul(y, m[5]), tavFixMul(z, m[9]));
@@ -107,25 +100,24 @@ TAVFXTLVERTEX Project(const TAVFXMATRIX& m, const ClipVertex& v)
     return t;
 }
 
-}  // namespace
+} // namespace
 
-void SortTriangles(uint16_t* order, int n, const int64_t* key)
-{
+void SortTriangles(uint16_t* order, int n, const int64_t* key) {
     for (int gap = n / 2; gap >= 1; --gap)
         for (int i = 0; i + gap < n; ++i)
             if (key[order[i]] > key[order[i + gap]]) std::swap(order[i], order[i + gap]);
 }
 
-int Pipeline::Gather(const uint16_t* indices, int triangles, int count, int first,
-                     uint16_t* local, Batch& batch)
-{
+int Pipeline::Gather(const uint16_t* indices, int triangles, int count, int first, uint16_t* local,
+                     Batch& batch) {
     const size_t span = size_t(std::min(count, 65536));
     if (gatherStamp_.size() < span) {
         gatherStamp_.assign(span, 0);
         gatherSlot_.assign(span, 0);
         gatherGeneration_ = 0;
     }
-    const uint32_t gen = NextGeneration(gatherGeneration_, gatherStamp_.data(), gatherStamp_.size());
+    const uint32_t gen =
+        NextGeneration(gatherGeneration_, gatherStamp_.data(), gatherStamp_.size());
     batch = Batch{};
     int t = first;
     for (; t < triangles && batch.indices / 3 < kBatchTriangles; ++t) {
@@ -151,8 +143,7 @@ int Pipeline::Gather(const uint16_t* indices, int triangles, int count, int firs
 }
 
 void Pipeline::Draw(const PipelineSetup& s, const ScratchBuffers& b, uint32_t type,
-                    const void* vertices, int count, const uint16_t* indices, int indexCount)
-{
+                    const void* vertices, int count, const uint16_t* indices, int indexCount) {
     if (!s.fill || !vertices || !indices || count <= 0 || indexCount < 3) return;
     const int triangles = indexCount / 3;
     drawList_ = Batch{};
@@ -161,7 +152,8 @@ void Pipeline::Draw(const PipelineSetup& s, const ScratchBuffers& b, uint32_t ty
         if (type == TAVFXVT_TLVERTEX) {
             t = Gather(indices, triangles, count, t, b.screenIndices, batch);
             const auto* in = static_cast<const TAVFXTLVERTEX*>(vertices);
-            for (int i = 0; i < batch.vertices; ++i) b.screen[i] = in[sources_[i]];
+            for (int i = 0; i < batch.vertices; ++i)
+                b.screen[i] = in[sources_[i]];
             DrawScreen(s, b, batch);
         } else {
             t = Gather(indices, triangles, count, t, b.viewIndices, batch);
@@ -172,8 +164,7 @@ void Pipeline::Draw(const PipelineSetup& s, const ScratchBuffers& b, uint32_t ty
 }
 
 void Pipeline::ToView(const PipelineSetup& s, const ScratchBuffers& b, uint32_t type,
-                      const void* vertices, Batch& batch)
-{
+                      const void* vertices, Batch& batch) {
     const auto* in = static_cast<const int32_t*>(vertices);
     for (int i = 0; i < batch.vertices; ++i) {
         const int32_t* src = in + 8 * size_t(sources_[i]);
@@ -193,13 +184,12 @@ void Pipeline::ToView(const PipelineSetup& s, const ScratchBuffers& b, uint32_t 
         LightVertices(b.view, batch.vertices, s.ambient, s.lights, s.lightCount, s.view);
 }
 
-void Pipeline::CullView(const PipelineSetup& s, const ScratchBuffers& b, Batch& batch)
-{
+void Pipeline::CullView(const PipelineSetup& s, const ScratchBuffers& b, Batch& batch) {
     uint16_t* idx = b.viewIndices;
     int16_t slot[kBatchVertices];
     std::fill(slot, slot + batch.vertices, int16_t(-1));
     int kept = 0, vertices = 0;
-    uint16_t moved[kBatchVertices];  // moved[k]: old position of the vertex now at k
+    uint16_t moved[kBatchVertices]; // moved[k]: old position of the vertex now at k
     for (int t = 0; t < batch.indices; t += 3) {
         const PipeVertex &p0 = b.view[idx[t]], &p1 = b.view[idx[t + 1]], &p2 = b.view[idx[t + 2]];
         const TAVFXVECTOR e1{tavFixSub(p1.x, p0.x), tavFixSub(p1.y, p0.y), tavFixSub(p1.z, p0.z)};
@@ -218,13 +208,13 @@ void Pipeline::CullView(const PipelineSetup& s, const ScratchBuffers& b, Batch& 
     }
     // Kept vertices keep their order of first use, so each moves to a place at or before
     // its own, and no vertex is overwritten before it has moved.
-    for (int k = 0; k < vertices; ++k) b.view[k] = b.view[moved[k]];
+    for (int k = 0; k < vertices; ++k)
+        b.view[k] = b.view[moved[k]];
     batch.vertices = vertices;
     batch.indices = kept;
 }
 
-int Pipeline::ScreenVertexOf(const PipelineSetup& s, const ScratchBuffers& b, int i)
-{
+int Pipeline::ScreenVertexOf(const PipelineSetup& s, const ScratchBuffers& b, int i) {
     if (screenStamp_[i] != screenGeneration_) {
         screenStamp_[i] = screenGeneration_;
         screenSlot_[i] = uint16_t(screenBatch_.vertices);
@@ -233,9 +223,9 @@ int Pipeline::ScreenVertexOf(const PipelineSetup& s, const ScratchBuffers& b, in
     return screenSlot_[i];
 }
 
-void Pipeline::ToScreen(const PipelineSetup& s, const ScratchBuffers& b, const Batch& batch)
-{
-    for (int i = 0; i < batch.vertices; ++i) viewFlags_[i] = uint8_t(ViewFlags(s, b.view[i]));
+void Pipeline::ToScreen(const PipelineSetup& s, const ScratchBuffers& b, const Batch& batch) {
+    for (int i = 0; i < batch.vertices; ++i)
+        viewFlags_[i] = uint8_t(ViewFlags(s, b.view[i]));
     NextGeneration(screenGeneration_, screenStamp_, kBatchVertices);
     screenBatch_ = Batch{};
     auto handOn = [&] {
@@ -278,18 +268,20 @@ void Pipeline::ToScreen(const PipelineSetup& s, const ScratchBuffers& b, const B
     if (screenBatch_.indices > 0) DrawScreen(s, b, screenBatch_);
 }
 
-void Pipeline::DrawScreen(const PipelineSetup& s, const ScratchBuffers& b, const Batch& batch)
-{
-    for (int i = 0; i < batch.vertices; ++i) screenFlags_[i] = uint8_t(ScreenFlags(s, b.screen[i]));
+void Pipeline::DrawScreen(const PipelineSetup& s, const ScratchBuffers& b, const Batch& batch) {
+    for (int i = 0; i < batch.vertices; ++i)
+        screenFlags_[i] = uint8_t(ScreenFlags(s, b.screen[i]));
     const uint16_t* idx = b.screenIndices;
     ClipVertex poly[kMaxPolygon];
     for (int t = 0; t < batch.indices; t += 3) {
         const uint16_t a = idx[t], c = idx[t + 1], d = idx[t + 2];
         const TAVFXTLVERTEX &v0 = b.screen[a], &v1 = b.screen[c], &v2 = b.screen[d];
-        const int64_t cross = (int64_t(v2.y) - v0.y) * (int64_t(v1.x) - v0.x) -
-                              (int64_t(v1.y) - v0.y) * (int64_t(v2.x) - v0.x);
+        // Differences of screen positions reach 2^32, so their products need 128 bits.
+        using Wide = __int128;
+        const Wide cross = Wide(int64_t(v2.y) - v0.y) * (int64_t(v1.x) - v0.x) -
+                           Wide(int64_t(v1.y) - v0.y) * (int64_t(v2.x) - v0.x);
         // The screen's y runs down, so the orientation is the view's mirrored.
-        if (Culled(s.cullMode, -cross)) continue;
+        if (Culled(s.cullMode, cross > 0 ? -1 : cross < 0 ? 1 : 0)) continue;
         const uint32_t fa = screenFlags_[a], fc = screenFlags_[c], fd = screenFlags_[d];
         if (fa & fc & fd) continue;
         const uint32_t sides = (fa | fc | fd) & (CLIP_LEFT | CLIP_RIGHT | CLIP_TOP | CLIP_BOTTOM);
@@ -305,7 +297,8 @@ void Pipeline::DrawScreen(const PipelineSetup& s, const ScratchBuffers& b, const
         poly[2] = FromScreen(v2, d);
         const int n = ClipScreen(poly, 3, sides, s.clip);
         if (n < 3) continue;
-        if (drawList_.vertices + n > kBatchVertices || drawList_.indices + 3 * (n - 2) > kBatchIndices)
+        if (drawList_.vertices + n > kBatchVertices ||
+            drawList_.indices + 3 * (n - 2) > kBatchIndices)
             FlushDrawList(s, b);
         uint16_t at[kMaxPolygon];
         for (int k = 0; k < n; ++k) {
@@ -333,18 +326,19 @@ void Pipeline::DrawScreen(const PipelineSetup& s, const ScratchBuffers& b, const
     FlushDrawList(s, b);
 }
 
-void Pipeline::FlushDrawList(const PipelineSetup& s, const ScratchBuffers& b)
-{
+void Pipeline::FlushDrawList(const PipelineSetup& s, const ScratchBuffers& b) {
     auto vertex = [&](uint16_t i) -> const TAVFXTLVERTEX* {
         return i < kClippedBase ? &b.screen[i] : &b.clipped[i - kClippedBase];
     };
     const int n = drawList_.indices / 3;
     const uint16_t* idx = b.drawIndices;
-    for (int t = 0; t < n; ++t) b.order[t] = uint16_t(t);
+    for (int t = 0; t < n; ++t)
+        b.order[t] = uint16_t(t);
     if (s.sort) {
         int64_t key[kBatchIndices / 3] = {};
         for (int t = 0; t < n; ++t)
-            key[t] = int64_t(vertex(idx[3 * t])->z) + vertex(idx[3 * t + 1])->z + vertex(idx[3 * t + 2])->z;
+            key[t] = int64_t(vertex(idx[3 * t])->z) + vertex(idx[3 * t + 1])->z +
+                     vertex(idx[3 * t + 2])->z;
         SortTriangles(b.order, n, key);
     }
     for (int k = 0; k < n; ++k) {
@@ -354,4 +348,4 @@ void Pipeline::FlushDrawList(const PipelineSetup& s, const ScratchBuffers& b)
     drawList_ = Batch{};
 }
 
-}  // namespace tavraster
+} // namespace tavraster

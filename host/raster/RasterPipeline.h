@@ -59,13 +59,13 @@ struct PipelineSetup {
 
 // The pool buffers one call works in.
 struct ScratchBuffers {
-    PipeVertex* view = nullptr;  // a batch of model vertices in view space
+    PipeVertex* view = nullptr; // a batch of model vertices in view space
     uint16_t* viewIndices = nullptr;
-    TAVFXTLVERTEX* screen = nullptr;  // a batch of screen vertices
+    TAVFXTLVERTEX* screen = nullptr; // a batch of screen vertices
     uint16_t* screenIndices = nullptr;
-    TAVFXTLVERTEX* clipped = nullptr;  // vertices made by the screen clip
-    uint16_t* drawIndices = nullptr;   // triangles for the fillers
-    uint16_t* order = nullptr;         // their drawing order
+    TAVFXTLVERTEX* clipped = nullptr; // vertices made by the screen clip
+    uint16_t* drawIndices = nullptr;  // triangles for the fillers
+    uint16_t* order = nullptr;        // their drawing order
 };
 
 // Orders order[0 ... n) by ascending key with single passes of gap n / 2, n / 2 - 1, ...,
@@ -122,4 +122,4 @@ private:
     Batch drawList_;
 };
 
-}  // namespace tavraster
+} // namespace tavraster

@@ -13,18 +13,15 @@ using namespace tavraster;
 
 namespace {
 
-bool FullLightTable(const TAVBlendTable8* t)
-{
+bool FullLightTable(const TAVBlendTable8* t) {
     return t && t->table && t->numRows >= 256;
 }
 
-bool HasEffectRow(const TAVBlendTable8* t)
-{
+bool HasEffectRow(const TAVBlendTable8* t) {
     return t && t->table && t->numRows >= 1;
 }
 
-FillerStates StatesOf(const TAVFXRaster8S& r)
-{
+FillerStates StatesOf(const TAVFXRaster8S& r) {
     FillerStates s;
     s.shadeMode = r.shadeMode;
     s.perspective = r.perspective;
@@ -39,10 +36,11 @@ FillerStates StatesOf(const TAVFXRaster8S& r)
 // holds none, and the call draws nothing.
 class ScratchLease {
 public:
-    explicit ScratchLease(TAVFXRaster8S& r) : r_(r)
-    {
-        for (int& v : vSlots_) r_.GetRastTmpVMem(&v);
-        for (int& i : iSlots_) r_.GetRastTmpIMem(&i);
+    explicit ScratchLease(TAVFXRaster8S& r) : r_(r) {
+        for (int& v : vSlots_)
+            r_.GetRastTmpVMem(&v);
+        for (int& i : iSlots_)
+            r_.GetRastTmpIMem(&i);
         ok_ = std::none_of(std::begin(vSlots_), std::end(vSlots_), [](int s) { return s < 0; }) &&
               std::none_of(std::begin(iSlots_), std::end(iSlots_), [](int s) { return s < 0; });
         if (!ok_) return;
@@ -54,10 +52,11 @@ public:
         b_.drawIndices = reinterpret_cast<uint16_t*>(r_.indexPool[iSlots_[2]]);
         b_.order = reinterpret_cast<uint16_t*>(r_.indexPool[iSlots_[3]]);
     }
-    ~ScratchLease()
-    {
-        for (int v : vSlots_) r_.FreeRastTmpVMem(v);
-        for (int i : iSlots_) r_.FreeRastTmpIMem(i);
+    ~ScratchLease() {
+        for (int v : vSlots_)
+            r_.FreeRastTmpVMem(v);
+        for (int i : iSlots_)
+            r_.FreeRastTmpIMem(i);
     }
     ScratchLease(const ScratchLease&) = delete;
     ScratchLease& operator=(const ScratchLease&) = delete;
@@ -76,14 +75,14 @@ private:
 static_assert(kBatchVertices * sizeof(TAVFXTLVERTEX) <= TAVFXRaster8S::VERTEX_POOL_BYTES);
 static_assert((kBatchIndices + 1) * sizeof(uint16_t) <= TAVFXRaster8S::INDEX_POOL_BYTES);
 
-}  // namespace
+} // namespace
 
-bool TAVFXRaster8S::MakeFillContext(FillContext& c, bool withZ)
-{
+bool TAVFXRaster8S::MakeFillContext(FillContext& c, bool withZ) {
     if (!targetPixels) return false;
     // The viewport, on the target, and on the z-buffer for the forms that use it.
     int64_t x0 = std::max<int64_t>(vpX0, 0), y0 = std::max<int64_t>(vpY0, 0);
-    int64_t x1 = std::min<int64_t>(vpX1, targetWidth - 1), y1 = std::min<int64_t>(vpY1, targetHeight - 1);
+    int64_t x1 = std::min<int64_t>(vpX1, targetWidth - 1),
+            y1 = std::min<int64_t>(vpY1, targetHeight - 1);
     if (withZ) {
         if (!zPixels) return false;
         x0 = std::max<int64_t>(x0, -int64_t(zOffsetX));
@@ -115,8 +114,7 @@ bool TAVFXRaster8S::MakeFillContext(FillContext& c, bool withZ)
     return true;
 }
 
-bool TAVFXRaster8S::MakePipelineSetup(PipelineSetup& s)
-{
+bool TAVFXRaster8S::MakePipelineSetup(PipelineSetup& s) {
     TakeTarget();
     TakeTexture();
     const int index = TriangleFillerIndex(StatesOf(*this), texPixels != nullptr);
@@ -156,8 +154,7 @@ bool TAVFXRaster8S::MakePipelineSetup(PipelineSetup& s)
 }
 
 int TAVFXRaster8S::DrawIndexedVertexes(DWORD type, void* vertices, int count, WORD* indices,
-                                       int indexCount, DWORD)
-{
+                                       int indexCount, DWORD) {
     if (type != TAVFXVT_VERTEX && type != TAVFXVT_LVERTEX && type != TAVFXVT_TLVERTEX) return 0;
     PipelineSetup setup;
     if (!MakePipelineSetup(setup)) return 1;
@@ -167,8 +164,7 @@ int TAVFXRaster8S::DrawIndexedVertexes(DWORD type, void* vertices, int count, WO
     return 1;
 }
 
-int TAVFXRaster8S::RastLine(TAVFXVECTOR* a, TAVFXVECTOR* b, int color)
-{
+int TAVFXRaster8S::RastLine(TAVFXVECTOR* a, TAVFXVECTOR* b, int color) {
     if (!a || !b) return 1;
     TakeTarget();
     FillContext c;
@@ -186,8 +182,7 @@ int TAVFXRaster8S::RastLine(TAVFXVECTOR* a, TAVFXVECTOR* b, int color)
 }
 
 void TAVFXRaster8S::DrawRect(int32_t left, int32_t top, int32_t w, int32_t h, int32_t depth,
-                             int uStart, int vStart, int uEnd, int vEnd, DWORD fx)
-{
+                             int uStart, int vStart, int uEnd, int vEnd, DWORD fx) {
     TakeTarget();
     TakeTexture();
     if (!texPixels) return;
@@ -198,17 +193,20 @@ void TAVFXRaster8S::DrawRect(int32_t left, int32_t top, int32_t w, int32_t h, in
     filler.fill(c, RectPrimitive{left, top, w, h, uStart, vStart, uEnd, vEnd, depth});
 }
 
-int TAVFXRaster8S::BurstRectTex(TAVFXVECTOR& pos, int w, int h, int uStart, int vStart,
-                                int uEnd, int vEnd, DWORD fx)
-{
+int TAVFXRaster8S::BurstRectTex(TAVFXVECTOR& pos, int w, int h, int uStart, int vStart, int uEnd,
+                                int vEnd, DWORD fx) {
     TAVFXVECTOR at;
     const int r = GetScrPos(pos, at);
     if (r < 100 || at.z >= 65535) return 1;
     // Pixels per world unit at this depth: r times half the viewport width times the
     // projection's x scale.
-    const int64_t scale = (int64_t(vpX1) - vpX0) * rawProj0 / 2;
-    const int64_t pw = int64_t(tavFixMul(w, r)) * scale >> 16;  // 16.16 pixels
-    const int64_t ph = int64_t(tavFixMul(h, r)) * scale >> 16;
+    // Sizes beyond the 32-bit range draw as the largest rectangle the clip allows.
+    const __int128 scale = __int128(int64_t(vpX1) - vpX0) * rawProj0 / 2;
+    auto pixels16 = [&](int size) {
+        const __int128 p = __int128(tavFixMul(size, r)) * scale >> 16; // 16.16 pixels
+        return int64_t(std::clamp<__int128>(p, -(__int128(1) << 46), __int128(1) << 46));
+    };
+    const int64_t pw = pixels16(w), ph = pixels16(h);
     const int64_t left = (at.x - pw / 2) >> 16, top = (at.y - ph / 2) >> 16;
     DrawRect(int32_t(std::clamp<int64_t>(left, INT32_MIN / 2, INT32_MAX / 2)),
              int32_t(std::clamp<int64_t>(top, INT32_MIN / 2, INT32_MAX / 2)),
@@ -218,9 +216,8 @@ int TAVFXRaster8S::BurstRectTex(TAVFXVECTOR& pos, int w, int h, int uStart, int 
     return 1;
 }
 
-int TAVFXRaster8S::BurstRectTexScr(TAVFXVECTOR& pos, int w, int h, int uStart, int vStart,
-                                   int uEnd, int vEnd, DWORD fx)
-{
+int TAVFXRaster8S::BurstRectTexScr(TAVFXVECTOR& pos, int w, int h, int uStart, int vStart, int uEnd,
+                                   int vEnd, DWORD fx) {
     if (pos.z >= 65535 || w <= 0 || h <= 0) return 1;
     const int64_t left = int64_t(pos.x) - w / 2, top = int64_t(pos.y) - h / 2;
     DrawRect(int32_t(std::clamp<int64_t>(left, INT32_MIN / 2, INT32_MAX / 2)),

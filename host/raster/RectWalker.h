@@ -19,13 +19,12 @@
 namespace tavraster {
 
 struct RectPrimitive {
-    int32_t left = 0, top = 0, width = 0, height = 0;  // pixels
-    int32_t u0 = 0, v0 = 0, u1 = 0, v1 = 0;             // 1024 spans the texture once
-    int32_t depth = 0;                                  // 0 ... 65535
+    int32_t left = 0, top = 0, width = 0, height = 0; // pixels
+    int32_t u0 = 0, v0 = 0, u1 = 0, v1 = 0;           // 1024 spans the texture once
+    int32_t depth = 0;                                // 0 ... 65535
 };
 
-template <bool Keyed, bool Fx, Depth D>
-struct RectForm : DepthRule<D> {
+template <bool Keyed, bool Fx, Depth D> struct RectForm : DepthRule<D> {
     static constexpr bool kKeyed = Keyed;
     static constexpr bool kFx = Fx;
 };
@@ -40,8 +39,7 @@ struct RectAxis {
 };
 
 inline RectAxis ClipRectAxis(int64_t first, int64_t count, int32_t c0, int32_t c1, int32_t lo,
-                             int32_t hi)
-{
+                             int32_t hi) {
     RectAxis a{first, count, uint32_t(c0) << 16,
                uint32_t((int64_t(c1) - c0) * 65536 / std::max<int64_t>(count, 1))};
     const int64_t cutLow = std::max<int64_t>(0, lo - first);
@@ -57,11 +55,9 @@ inline RectAxis ClipRectAxis(int64_t first, int64_t count, int32_t c0, int32_t c
     return a;
 }
 
-}  // namespace detail
+} // namespace detail
 
-template <class Form>
-int FillRect(const FillContext& c, const RectPrimitive& r)
-{
+template <class Form> int FillRect(const FillContext& c, const RectPrimitive& r) {
     using detail::ClipRectAxis;
     if (r.width <= 0 || r.height <= 0) return 1;
     const detail::RectAxis x = ClipRectAxis(r.left, r.width, r.u0, r.u1, c.x0, c.x1);
@@ -89,4 +85,4 @@ int FillRect(const FillContext& c, const RectPrimitive& r)
     return 1;
 }
 
-}  // namespace tavraster
+} // namespace tavraster

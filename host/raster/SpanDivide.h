@@ -22,10 +22,9 @@ constexpr int kReciprocalCount = 16384 + 1;
 extern const std::array<double, kReciprocalCount> kReciprocals;
 
 // a / n truncated toward zero, for |a| < 2^48 and n >= 1 (n past the table divides).
-inline int64_t DivideBySpan(int64_t a, int64_t n)
-{
+inline int64_t DivideBySpan(int64_t a, int64_t n) {
     if (n >= kReciprocalCount) return a / n;
     return int64_t(double(a) * kReciprocals[std::size_t(n)]);
 }
 
-}  // namespace tavraster
+} // namespace tavraster

@@ -18,9 +18,7 @@
 
 namespace {
 
-template <typename T>
-void Hold(T*& field, T* object)
-{
+template <typename T> void Hold(T*& field, T* object) {
     if (object) ++object->refCount;
     T* old = field;
     field = object;
@@ -30,31 +28,28 @@ void Hold(T*& field, T* object)
 // Fills the part of the inclusive rectangle that lies inside a w x h grid of cells.
 template <typename T>
 void FillCells(T* base, int64_t pitchCells, int32_t w, int32_t h, int64_t x0, int64_t y0,
-               int64_t x1, int64_t y1, T value)
-{
+               int64_t x1, int64_t y1, T value) {
     x0 = std::max<int64_t>(x0, 0);
     y0 = std::max<int64_t>(y0, 0);
     x1 = std::min<int64_t>(x1, w - 1);
     y1 = std::min<int64_t>(y1, h - 1);
-    for (int64_t y = y0; y <= y1; ++y) std::fill(base + y * pitchCells + x0, base + y * pitchCells + x1 + 1, value);
+    for (int64_t y = y0; y <= y1; ++y)
+        std::fill(base + y * pitchCells + x0, base + y * pitchCells + x1 + 1, value);
 }
 
-}  // namespace
+} // namespace
 
-TAVFXRaster8S* TAVFXRaster8S::Create()
-{
+TAVFXRaster8S* TAVFXRaster8S::Create() {
     return new TAVFXRaster8S();
 }
 
-TAVFXRaster8S::TAVFXRaster8S() : pipeline_(std::make_unique<tavraster::Pipeline>())
-{
+TAVFXRaster8S::TAVFXRaster8S() : pipeline_(std::make_unique<tavraster::Pipeline>()) {
     world = view = projection = worldView = total = tavIdentityMatrix();
 }
 
 TAVFXRaster8S::~TAVFXRaster8S() = default;
 
-void TAVFXRaster8S::Free()
-{
+void TAVFXRaster8S::Free() {
     Hold(lightPal, static_cast<TAVBlendTable8*>(nullptr));
     Hold(fxPal, static_cast<TAVBlendTable8*>(nullptr));
     Hold(target, static_cast<TAVCanvas*>(nullptr));
@@ -64,20 +59,19 @@ void TAVFXRaster8S::Free()
     TakeTexture();
 }
 
-void TAVFXRaster8S::Releasei()
-{
+void TAVFXRaster8S::Releasei() {
     delete this;
 }
 
-int TAVFXRaster8S::Reset(int bits)
-{
+int TAVFXRaster8S::Reset(int bits) {
     if (bits != 8) return 0;
     if (target && (target->format != TAVFMT_INDEX8 || !target->palette)) return 0;
     if (lightPal) return 0;
     TAVBlendTable8* identity = TAVBlendTable8::Create();
     if (identity->SetTableSize(256) == 0)
         for (int row = 0; row < 256; ++row)
-            for (int level = 0; level < 256; ++level) identity->GetEntry(row)[level] = uint8_t(level);
+            for (int level = 0; level < 256; ++level)
+                identity->GetEntry(row)[level] = uint8_t(level);
     SetLightPal(identity);
     identity->Release();
     TakeTarget();
@@ -85,8 +79,7 @@ int TAVFXRaster8S::Reset(int bits)
     return 1;
 }
 
-void TAVFXRaster8S::TakeTarget()
-{
+void TAVFXRaster8S::TakeTarget() {
     targetPixels = nullptr;
     targetWidth = targetHeight = targetPitch = 0;
     if (target && target->pixels && target->bytesPerPixel > 0) {
@@ -102,8 +95,7 @@ void TAVFXRaster8S::TakeTarget()
     }
 }
 
-void TAVFXRaster8S::TakeTexture()
-{
+void TAVFXRaster8S::TakeTexture() {
     texPixels = nullptr;
     uShift = vShift = 26;
     uMask = vMask = 0;
@@ -121,19 +113,16 @@ void TAVFXRaster8S::TakeTexture()
     vMask = side * side - side;
 }
 
-int TAVFXRaster8S::BeginRast()
-{
+int TAVFXRaster8S::BeginRast() {
     TakeTarget();
     return 1;
 }
 
-int TAVFXRaster8S::EndRast()
-{
+int TAVFXRaster8S::EndRast() {
     return 1;
 }
 
-int TAVFXRaster8S::SetRastTarget(TAVCanvas* canvas)
-{
+int TAVFXRaster8S::SetRastTarget(TAVCanvas* canvas) {
     Hold(target, canvas);
     // The canvas's sub-image 1 is the 32-bit image of its size made for the z-buffer; a
     // canvas without one keeps the z-buffer there is.
@@ -147,15 +136,13 @@ int TAVFXRaster8S::SetRastTarget(TAVCanvas* canvas)
     return 1;
 }
 
-int TAVFXRaster8S::SetTexture(TAVFxTexture* tex)
-{
+int TAVFXRaster8S::SetTexture(TAVFxTexture* tex) {
     Hold(texture, tex);
     TakeTexture();
     return 1;
 }
 
-int TAVFXRaster8S::SetViewport(int x, int y, int w, int h, int zMin, int zMax)
-{
+int TAVFXRaster8S::SetViewport(int x, int y, int w, int h, int zMin, int zMax) {
     vpX0 = x;
     vpY0 = y;
     vpX1 = int32_t(int64_t(x) + w - 1);
@@ -165,8 +152,7 @@ int TAVFXRaster8S::SetViewport(int x, int y, int w, int h, int zMin, int zMax)
     return 1;
 }
 
-int TAVFXRaster8S::CreateZBuffer(int viewportSized)
-{
+int TAVFXRaster8S::CreateZBuffer(int viewportSized) {
     if (zBuffer) return 1;
     int64_t w = 0, h = 0;
     int32_t offX = 0, offY = 0;
@@ -179,7 +165,9 @@ int TAVFXRaster8S::CreateZBuffer(int viewportSized)
         w = target->width;
         h = target->height;
     }
-    if (w <= 0 || h <= 0 || !TAVImage::SizeInBounds(int(std::min<int64_t>(w, INT32_MAX)), int(std::min<int64_t>(h, INT32_MAX)), 4))
+    if (w <= 0 || h <= 0 ||
+        !TAVImage::SizeInBounds(int(std::min<int64_t>(w, INT32_MAX)),
+                                int(std::min<int64_t>(h, INT32_MAX)), 4))
         return 0;
     TAVRowImage* image = TAVRowImage::Create();
     if (image->Reset(int(w), int(h), TAVFMT_RGB32) != 0 || !image->pixels) {
@@ -195,37 +183,32 @@ int TAVFXRaster8S::CreateZBuffer(int viewportSized)
     return 1;
 }
 
-TAVRowImage* TAVFXRaster8S::GetZBufferImage()
-{
+TAVRowImage* TAVFXRaster8S::GetZBufferImage() {
     return zBuffer;
 }
 
-int TAVFXRaster8S::GetZPitch()
-{
+int TAVFXRaster8S::GetZPitch() {
     return zPitch;
 }
 
-void* TAVFXRaster8S::LockZData(int x, int y)
-{
+void* TAVFXRaster8S::LockZData(int x, int y) {
     if (!zBuffer || !zBuffer->pixels) return nullptr;
     const int64_t offset = (int64_t(y) + zOffsetY) * zBuffer->pitch + (int64_t(x) + zOffsetX) * 4;
-    return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(zBuffer->pixels) + uintptr_t(offset));
+    return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(zBuffer->pixels) +
+                                   uintptr_t(offset));
 }
 
-int TAVFXRaster8S::SetLightPal(TAVBlendTable8* table)
-{
+int TAVFXRaster8S::SetLightPal(TAVBlendTable8* table) {
     Hold(lightPal, table);
     return 1;
 }
 
-int TAVFXRaster8S::SetFxPal(TAVBlendTable8* table)
-{
+int TAVFXRaster8S::SetFxPal(TAVBlendTable8* table) {
     Hold(fxPal, table);
     return 1;
 }
 
-int TAVFXRaster8S::Clear(DWORD color, int, DWORD flags)
-{
+int TAVFXRaster8S::Clear(DWORD color, int, DWORD flags) {
     TakeTarget();
     if ((flags & CLEAR_TARGET) && targetPixels)
         FillCells(targetPixels, targetPitch, targetWidth, targetHeight, vpX0, vpY0, vpX1, vpY1,
@@ -243,72 +226,128 @@ int TAVFXRaster8S::Clear(DWORD color, int, DWORD flags)
     return 1;
 }
 
-void* TAVFXRaster8S::LockData(int x, int y)
-{
+void* TAVFXRaster8S::LockData(int x, int y) {
     if (!targetPixels) return nullptr;
     const int64_t offset = int64_t(targetPitch) * y + x;
     return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(targetPixels) + uintptr_t(offset));
 }
 
-int TAVFXRaster8S::SetRasterState(DWORD id, DWORD value)
-{
+int TAVFXRaster8S::SetRasterState(DWORD id, DWORD value) {
     switch (id) {
-    case TAVFXRS_PERSPECTIVE: perspective = value; break;
-    case TAVFXRS_SHADEMODE: shadeMode = value; break;
-    case TAVFXRS_COLORKEY: colorKey = value; break;
-    case TAVFXRS_COLORKEYENABLE: colorKeyEnable = value; break;
-    case TAVFXRS_LIGHTING: lighting = value; break;
-    case TAVFXRS_AMBIENT: ambient = value; break;
-    case TAVFXRS_UNLITCOLOR: unlitColor = value; break;
-    case TAVFXRS_ENVMAP: envMap = value; break;
-    case TAVFXRS_CULLMODE: cullMode = value; break;
-    case TAVFXRS_ZENABLE: zEnable = value; break;
-    case TAVFXRS_SORT: sortTriangles = value; break;
-    case TAVFXRS_ZWRITE: zWrite = value; break;
-    case TAVFXRS_ZREAD: zRead = value; break;
-    case TAVFXRS_W2ZTABLE: w2zTable = value; break;
-    case TAVFXRS_ZBASE: zBase = value; break;
-    default: break;
+    case TAVFXRS_PERSPECTIVE:
+        perspective = value;
+        break;
+    case TAVFXRS_SHADEMODE:
+        shadeMode = value;
+        break;
+    case TAVFXRS_COLORKEY:
+        colorKey = value;
+        break;
+    case TAVFXRS_COLORKEYENABLE:
+        colorKeyEnable = value;
+        break;
+    case TAVFXRS_LIGHTING:
+        lighting = value;
+        break;
+    case TAVFXRS_AMBIENT:
+        ambient = value;
+        break;
+    case TAVFXRS_UNLITCOLOR:
+        unlitColor = value;
+        break;
+    case TAVFXRS_ENVMAP:
+        envMap = value;
+        break;
+    case TAVFXRS_CULLMODE:
+        cullMode = value;
+        break;
+    case TAVFXRS_ZENABLE:
+        zEnable = value;
+        break;
+    case TAVFXRS_SORT:
+        sortTriangles = value;
+        break;
+    case TAVFXRS_ZWRITE:
+        zWrite = value;
+        break;
+    case TAVFXRS_ZREAD:
+        zRead = value;
+        break;
+    case TAVFXRS_W2ZTABLE:
+        w2zTable = value;
+        break;
+    case TAVFXRS_ZBASE:
+        zBase = value;
+        break;
+    default:
+        break;
     }
     return 1;
 }
 
-int TAVFXRaster8S::GetRasterState(DWORD id, DWORD* value)
-{
+int TAVFXRaster8S::GetRasterState(DWORD id, DWORD* value) {
     if (!value) return 0;
     switch (id) {
-    case TAVFXRS_PERSPECTIVE: *value = perspective; break;
-    case TAVFXRS_SHADEMODE: *value = shadeMode; break;
-    case TAVFXRS_COLORKEY: *value = colorKey; break;
-    case TAVFXRS_COLORKEYENABLE: *value = colorKeyEnable; break;
-    case TAVFXRS_LIGHTING: *value = lighting; break;
-    case TAVFXRS_AMBIENT: *value = ambient; break;
-    case TAVFXRS_UNLITCOLOR: *value = unlitColor; break;
-    case TAVFXRS_ENVMAP: *value = envMap; break;
-    case TAVFXRS_CULLMODE: *value = cullMode; break;
-    case TAVFXRS_ZENABLE: *value = zEnable; break;
-    case TAVFXRS_SORT: *value = sortTriangles; break;
-    case TAVFXRS_ZWRITE: *value = zWrite; break;
-    case TAVFXRS_ZREAD: *value = zRead; break;
-    case TAVFXRS_W2ZTABLE: *value = w2zTable; break;
-    case TAVFXRS_ZBASE: *value = zBase; break;
-    default: return 0;
+    case TAVFXRS_PERSPECTIVE:
+        *value = perspective;
+        break;
+    case TAVFXRS_SHADEMODE:
+        *value = shadeMode;
+        break;
+    case TAVFXRS_COLORKEY:
+        *value = colorKey;
+        break;
+    case TAVFXRS_COLORKEYENABLE:
+        *value = colorKeyEnable;
+        break;
+    case TAVFXRS_LIGHTING:
+        *value = lighting;
+        break;
+    case TAVFXRS_AMBIENT:
+        *value = ambient;
+        break;
+    case TAVFXRS_UNLITCOLOR:
+        *value = unlitColor;
+        break;
+    case TAVFXRS_ENVMAP:
+        *value = envMap;
+        break;
+    case TAVFXRS_CULLMODE:
+        *value = cullMode;
+        break;
+    case TAVFXRS_ZENABLE:
+        *value = zEnable;
+        break;
+    case TAVFXRS_SORT:
+        *value = sortTriangles;
+        break;
+    case TAVFXRS_ZWRITE:
+        *value = zWrite;
+        break;
+    case TAVFXRS_ZREAD:
+        *value = zRead;
+        break;
+    case TAVFXRS_W2ZTABLE:
+        *value = w2zTable;
+        break;
+    case TAVFXRS_ZBASE:
+        *value = zBase;
+        break;
+    default:
+        return 0;
     }
     return 1;
 }
 
-int TAVFXRaster8S::RastTriangle(TAVFXTLVERTEX*, TAVFXTLVERTEX*, TAVFXTLVERTEX*)
-{
+int TAVFXRaster8S::RastTriangle(TAVFXTLVERTEX*, TAVFXTLVERTEX*, TAVFXTLVERTEX*) {
     return 1;
 }
 
-int TAVFXRaster8S::DrawIndexedLines(DWORD, void*, int, WORD*, int, DWORD)
-{
+int TAVFXRaster8S::DrawIndexedLines(DWORD, void*, int, WORD*, int, DWORD) {
     return 1;
 }
 
-int TAVFXRaster8S::SetLight(int slot, TAVSOFTLIGHT* light)
-{
+int TAVFXRaster8S::SetLight(int slot, TAVSOFTLIGHT* light) {
     if (slot < 0 || slot >= LIGHT_SLOTS) return 1;
     if (light)
         lights[slot] = *light;
@@ -317,11 +356,14 @@ int TAVFXRaster8S::SetLight(int slot, TAVSOFTLIGHT* light)
     return 1;
 }
 
-int TAVFXRaster8S::SetMatrix(DWORD which, TAVFXMATRIX& m)
-{
+int TAVFXRaster8S::SetMatrix(DWORD which, TAVFXMATRIX& m) {
     switch (which) {
-    case 0: world = m; break;
-    case 1: view = m; break;
+    case 0:
+        world = m;
+        break;
+    case 1:
+        view = m;
+        break;
     case 2: {
         projection = m;
         // Near and far planes from the z column: a point at view z has projected
@@ -345,26 +387,32 @@ int TAVFXRaster8S::SetMatrix(DWORD which, TAVFXMATRIX& m)
         if (w2zTable) tavraster::BuildDepthToW(depthToW, zn, zf);
         break;
     }
-    default: return 1;
+    default:
+        return 1;
     }
     worldView = tavMatrixMult(world, view);
     total = tavMatrixMult(worldView, projection);
     return 1;
 }
 
-int TAVFXRaster8S::GetMatrix(DWORD which, TAVFXMATRIX* out)
-{
+int TAVFXRaster8S::GetMatrix(DWORD which, TAVFXMATRIX* out) {
     if (!out) return 0;
     switch (which) {
-    case 0: *out = world; return 1;
-    case 1: *out = view; return 1;
-    case 2: *out = projection; return 1;
-    default: return 0;
+    case 0:
+        *out = world;
+        return 1;
+    case 1:
+        *out = view;
+        return 1;
+    case 2:
+        *out = projection;
+        return 1;
+    default:
+        return 0;
     }
 }
 
-int TAVFXRaster8S::GetScrPos(TAVFXVECTOR& in, TAVFXVECTOR& out)
-{
+int TAVFXRaster8S::GetScrPos(TAVFXVECTOR& in, TAVFXVECTOR& out) {
     TAVFXVECTOR p;
     const int r = tavTransformVectorExS(in, total, p);
     if (r == 0) return 0;
@@ -375,14 +423,12 @@ int TAVFXRaster8S::GetScrPos(TAVFXVECTOR& in, TAVFXVECTOR& out)
     return r;
 }
 
-int TAVFXRaster8S::GetViewPos(TAVFXVECTOR& in, TAVFXVECTOR& out)
-{
+int TAVFXRaster8S::GetViewPos(TAVFXVECTOR& in, TAVFXVECTOR& out) {
     out = tavTransformVector(in, worldView);
     return 1;
 }
 
-void* TAVFXRaster8S::GetRastTmpVMem(int* slot)
-{
+void* TAVFXRaster8S::GetRastTmpVMem(int* slot) {
     for (int i = 0; i < VERTEX_POOL_SLOTS; ++i)
         if (!vertexPoolInUse[i]) {
             vertexPoolInUse[i] = 1;
@@ -393,8 +439,7 @@ void* TAVFXRaster8S::GetRastTmpVMem(int* slot)
     return nullptr;
 }
 
-void* TAVFXRaster8S::GetRastTmpIMem(int* slot)
-{
+void* TAVFXRaster8S::GetRastTmpIMem(int* slot) {
     for (int i = 0; i < INDEX_POOL_SLOTS; ++i)
         if (!indexPoolInUse[i]) {
             indexPoolInUse[i] = 1;
@@ -405,12 +450,10 @@ void* TAVFXRaster8S::GetRastTmpIMem(int* slot)
     return nullptr;
 }
 
-void TAVFXRaster8S::FreeRastTmpVMem(int slot)
-{
+void TAVFXRaster8S::FreeRastTmpVMem(int slot) {
     if (slot >= 0 && slot < VERTEX_POOL_SLOTS) vertexPoolInUse[slot] = 0;
 }
 
-void TAVFXRaster8S::FreeRastTmpIMem(int slot)
-{
+void TAVFXRaster8S::FreeRastTmpIMem(int slot) {
     if (slot >= 0 && slot < INDEX_POOL_SLOTS) indexPoolInUse[slot] = 0;
 }

@@ -32,24 +32,23 @@ namespace tavraster {
 
 // Values interpolated across a triangle; a form uses only some of them.
 struct Carried {
-    uint32_t level = 0;  // light level << 16 (Gouraud)
-    uint32_t u = 0, v = 0;  // u, v << 16 (affine) or (u·r, v·r) << 16 (perspective)
-    uint32_t z = 0;      // depth << 16, or depth << 6 in the perspective forms
+    uint32_t level = 0;    // light level << 16 (Gouraud)
+    uint32_t u = 0, v = 0; // u, v << 16 (affine) or (u·r, v·r) << 16 (perspective)
+    uint32_t z = 0;        // depth << 16, or depth << 6 in the perspective forms
 };
 
 // What is constant over one triangle.
 struct TriangleColors {
-    uint8_t color = 0;                 // flat solid colour
-    const uint8_t* row = nullptr;      // light row of the solid colour (Gouraud)
-    const uint8_t* column = nullptr;   // light column of the flat level (flat textured)
+    uint8_t color = 0;               // flat solid colour
+    const uint8_t* row = nullptr;    // light row of the solid colour (Gouraud)
+    const uint8_t* column = nullptr; // light column of the flat level (flat textured)
 };
 
 namespace detail {
 
 // (difference << shift) / count truncated toward zero, as a 32-bit pattern; a count of 0
 // leaves the difference undivided.
-inline uint32_t StepOf(int64_t difference, int shift, int64_t count)
-{
+inline uint32_t StepOf(int64_t difference, int shift, int64_t count) {
     const int64_t scaled = difference * (int64_t(1) << shift);
     return uint32_t(count != 0 ? DivideBySpan(scaled, count) : scaled);
 }
@@ -60,14 +59,11 @@ struct Corner {
     int64_t level, u, v, z;
 };
 
-inline int64_t ClampDepth(int32_t z)
-{
+inline int64_t ClampDepth(int32_t z) {
     return std::clamp<int32_t>(z, 0, 65535);
 }
 
-template <class Form>
-Corner CornerOf(const TAVFXTLVERTEX& p)
-{
+template <class Form> Corner CornerOf(const TAVFXTLVERTEX& p) {
     Corner c{p.x, p.y, (p.color >> 8) & 0xFF, p.u, p.v, ClampDepth(p.z)};
     if constexpr (Form::kPerspective) {
         c.u = tavFixMul(p.u, p.rhw);
@@ -81,9 +77,7 @@ struct Edge {
     Carried at, step;
 };
 
-template <class Form>
-Edge EdgeOf(const Corner& p, const Corner& q)
-{
+template <class Form> Edge EdgeOf(const Corner& p, const Corner& q) {
     const int64_t rows = int64_t(q.y) - p.y;
     Edge e;
     e.x = int32_t((uint32_t(p.x) << 16) | 0x8000);
@@ -106,9 +100,7 @@ Edge EdgeOf(const Corner& p, const Corner& q)
 }
 
 // value += n * step for every value the form carries.
-template <class Form>
-inline void Advance(Carried& c, const Carried& step, uint32_t n = 1)
-{
+template <class Form> inline void Advance(Carried& c, const Carried& step, uint32_t n = 1) {
     if constexpr (Form::kGouraud) c.level += n * step.level;
     if constexpr (Form::kTextured) {
         c.u += n * step.u;
@@ -117,18 +109,14 @@ inline void Advance(Carried& c, const Carried& step, uint32_t n = 1)
     if constexpr (Form::kCarriesDepth) c.z += n * step.z;
 }
 
-template <class Form>
-inline void StepEdge(Edge& e)
-{
+template <class Form> inline void StepEdge(Edge& e) {
     e.x += e.dx;
     Advance<Form>(e.at, e.step);
 }
 
 // Per-pixel steps of a span of n pixels: (right - left) / n. Texture values are taken as
 // signed 32-bit differences (they wrap), depth as the exact unsigned difference.
-template <class Form>
-Carried SpanSteps(const Carried& l, const Carried& r, int32_t n)
-{
+template <class Form> Carried SpanSteps(const Carried& l, const Carried& r, int32_t n) {
     Carried s;
     if constexpr (Form::kGouraud) s.level = uint32_t(DivideBySpan(int32_t(r.level - l.level), n));
     if constexpr (Form::kTextured) {
@@ -153,8 +141,7 @@ Carried SpanSteps(const Carried& l, const Carried& r, int32_t n)
 // pass and fail the depth test in no order a branch could predict.
 template <class Form>
 inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px, uint32_t* zc,
-                     int32_t n, Carried v, const Carried& s)
-{
+                     int32_t n, Carried v, const Carried& s) {
     if constexpr (!Form::kGouraud && !Form::kTextured && !Form::kUsed) {
         std::memset(px, k.color, size_t(n));
     } else {
@@ -209,9 +196,7 @@ inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px,
 
 // The carried products of a perspective form turned into texture coordinates with the w
 // of the carried depth.
-template <class Form>
-inline Carried Corrected(const FillContext& c, Carried v)
-{
+template <class Form> inline Carried Corrected(const FillContext& c, Carried v) {
     const int32_t w = LookupW(c.depthToW, int32_t(v.z >> 6));
     v.u = uint32_t(tavFixMul(int32_t(v.u), w));
     v.v = uint32_t(tavFixMul(int32_t(v.v), w));
@@ -220,9 +205,8 @@ inline Carried Corrected(const FillContext& c, Carried v)
 
 // One span of row y from column xl to xr with the values l and r at its ends.
 template <class Form>
-[[gnu::always_inline]] inline void Span(const FillContext& c, const TriangleColors& k, int32_t y, int32_t xl, int32_t xr,
-          Carried l, Carried r)
-{
+[[gnu::always_inline]] inline void Span(const FillContext& c, const TriangleColors& k, int32_t y,
+                                        int32_t xl, int32_t xr, Carried l, Carried r) {
     if (xr < xl) return;
     int32_t n = xr - xl + 1;
     Carried s = SpanSteps<Form>(l, r, n);
@@ -273,10 +257,8 @@ template <class Form>
 }
 
 template <class Form>
-TriangleColors ColorsOf(const FillContext& c, const TAVFXTLVERTEX& first,
-                        const TAVFXTLVERTEX& top, const TAVFXTLVERTEX& mid,
-                        const TAVFXTLVERTEX& bot)
-{
+TriangleColors ColorsOf(const FillContext& c, const TAVFXTLVERTEX& first, const TAVFXTLVERTEX& top,
+                        const TAVFXTLVERTEX& mid, const TAVFXTLVERTEX& bot) {
     TriangleColors k;
     const uint32_t index = top.color & 0xFF;
     if constexpr (Form::kTextured) {
@@ -291,13 +273,12 @@ TriangleColors ColorsOf(const FillContext& c, const TAVFXTLVERTEX& first,
     return k;
 }
 
-}  // namespace detail
+} // namespace detail
 
 // Draws the triangle (a, b, d), whose vertices lie inside the clip rectangle. Returns 1.
 template <class Form>
 int FillTriangle(const FillContext& context, const TAVFXTLVERTEX* a, const TAVFXTLVERTEX* b,
-                 const TAVFXTLVERTEX* d)
-{
+                 const TAVFXTLVERTEX* d) {
     using namespace detail;
     // A copy the pixel stores cannot reach, so that its fields stay in registers.
     const FillContext c = context;
@@ -334,4 +315,4 @@ int FillTriangle(const FillContext& context, const TAVFXTLVERTEX* a, const TAVFX
     return 1;
 }
 
-}  // namespace tavraster
+} // namespace tavraster

@@ -39,4 +39,4 @@ void LightUnlit(PipeVertex* v, int n, uint32_t color);
 void LightVertices(PipeVertex* v, int n, int32_t ambient, const TAVSOFTLIGHT* lights,
                    int lightCount, const TAVFXMATRIX& view);
 
-}  // namespace tavraster
+} // namespace tavraster

@@ -52,7 +52,7 @@ void Host::StartModule(const TAVString& iniPath)
         Report("cannot read the module descriptor '" + tavplat::ToUtf8(iniPath.c_str()) + "'");
     ReadModuleSettings(ini, settings_);
     display_->SetTitle(tavplat::ToUtf8(ModuleName(ini, iniPath).c_str()));
-    keys_ = KeyMap();  // every module starts from the default buttons
+    keys_ = baseKeys_;  // every module starts from the user's buttons
     keys_.ApplyOverrides(ini);
     ini->Release();
 
@@ -242,6 +242,9 @@ void Host::HandleEvent(const tavplat::DisplayEvent& event)
     case Type::PenUp:
         if (app_) HandlePen(event);
         break;
+    case Type::FocusLost:
+    case Type::FocusGained:
+        break;  // the loop around the host decides whether to pause
     }
 }
 

@@ -59,6 +59,9 @@ public:
     TAVAudioDeviceWin32* AudioDevice() const { return audio_; }
     TAVApp* Application() const { return app_; }
     const KeyMap& Keys() const { return keys_; }
+    // The keys every module starts from (the user's settings); a module's descriptor may
+    // remap them for that module.
+    void SetBaseKeys(const KeyMap& keys) { baseKeys_ = keys; }
 
     // Sees every canvas region copied to the screen: screen x, y, width, height and
     // canvas x, y, as passed to CopyToScr (tests and diagnostics).
@@ -77,6 +80,7 @@ private:
 
     tavplat::Display* display_;
     KeyMap keys_;
+    KeyMap baseKeys_;
     ModuleSettings settings_;
     ModuleLibrary library_;
     bool launcherRunning_ = true;

@@ -7,6 +7,10 @@ std::optional<HostAction> ActionOf(const tavplat::DisplayEvent& e)
     using namespace tavplat;
     if (e.code == VKEY_RETURN && e.alt) return HostAction::Fullscreen;
     switch (e.code) {
+    case VKEY_F1 + 2: return HostAction::FrameTime;
+    case VKEY_F1 + 5: return HostAction::Mute;
+    case VKEY_F1 + 6: return HostAction::VolumeDown;
+    case VKEY_F1 + 7: return HostAction::VolumeUp;
     case VKEY_F1 + 8: return HostAction::Record;
     case VKEY_F1 + 10: return HostAction::Fullscreen;
     case VKEY_F1 + 11: return HostAction::Screenshot;
@@ -25,13 +29,15 @@ bool HostKeys::Take(const tavplat::DisplayEvent& event, std::optional<HostAction
     const std::optional<HostAction> a = ActionOf(event);
     if (!a) return false;
     held_.insert(event.code);
-    if (!event.repeat) action = a;
+    const bool repeats = *a == HostAction::VolumeDown || *a == HostAction::VolumeUp;
+    if (!event.repeat || repeats) action = a;
     return true;
 }
 
 const char* HostKeys::Help()
 {
     return "Host keys (never passed to the game):\n"
-           "  F9 start/stop a GIF recording         F11 or Alt+Enter fullscreen on/off\n"
+           "  F3 frame-time overlay   F6 mute                F7/F8 volume down/up\n"
+           "  F9 start/stop a GIF recording                  F11 or Alt+Enter fullscreen\n"
            "  F12 screenshot (PNG in the working folder)";
 }

@@ -4,8 +4,12 @@
 #include <filesystem>
 
 #include "platform/Clock.h"
+#include "platform/WaveOut.h"
 
 namespace {
+
+// How long the loop waits between looks at the window's events while paused.
+constexpr uint32_t PAUSE_WAIT_MS = 20;
 
 void Say(const std::string& text)
 {
@@ -60,8 +64,11 @@ bool HostLoop::StopRecording()
 
 int HostLoop::Run(const Plan& plan)
 {
+    showFrameTime_ = plan.frameTime;
+    pauseOnFocusLoss_ = plan.pauseOnFocusLoss;
     host_.Start(plan.firstModule);
     SaveShots(plan.shots, 0);
+    Refresh();
 
     long turn = 0;
     size_t nextEvent = 0;
@@ -76,12 +83,24 @@ int HostLoop::Run(const Plan& plan)
         }
         if (pads_.HandleNext(host_)) continue;
         if (plan.frames >= 0 && turn >= plan.frames) break;
+        if (paused_) {
+            // The game waits until the window is back: turns pass without it, each a
+            // short wait while the loop watches the window's events.
+            tavplat::Sleep(PAUSE_WAIT_MS);
+            ++turn;
+            SaveShots(plan.shots, turn);
+            Refresh();
+            continue;
+        }
         const uint64_t presented = display_->PresentedFrames();
         host_.IdleTurn();
         ++turn;
-        if (display_->PresentedFrames() != presented)
+        if (display_->PresentedFrames() != presented) {
             recorder_.AddFrame(display_->Pixels(), display_->GetTurn(), display_->LastPresentTime());
+            frameTimer_.Presented(display_->LastPresentTime());
+        }
         SaveShots(plan.shots, turn);
+        Refresh();
     }
     ok_ &= StopRecording();
     host_.Teardown();
@@ -90,6 +109,9 @@ int HostLoop::Run(const Plan& plan)
 
 void HostLoop::Dispatch(const tavplat::DisplayEvent& event)
 {
+    using Type = tavplat::DisplayEvent::Type;
+    if (event.type == Type::FocusLost || event.type == Type::FocusGained)
+        FocusChanged(event.type == Type::FocusGained);
     std::optional<HostAction> action;
     if (!keys_.Take(event, action)) {
         host_.HandleEvent(event);
@@ -98,9 +120,49 @@ void HostLoop::Dispatch(const tavplat::DisplayEvent& event)
     if (action) Act(*action);
 }
 
+void HostLoop::FocusChanged(bool focused)
+{
+    if (!pauseOnFocusLoss_ || paused_ == !focused) return;
+    paused_ = !focused;
+    frameTimer_.Restart();  // the pause is no frame's time
+    Refresh();
+}
+
+void HostLoop::ChangeVolume(int step)
+{
+    // Steps land on whole tens, so a level of 73 goes to 70 or 80; a step unmutes.
+    const int level = tavplat::GetOutputLevel();
+    tavplat::SetOutputLevel(step < 0 ? (level - 1) / 10 * 10 : (level / 10 + 1) * 10);
+    tavplat::SetOutputMuted(false);
+}
+
+void HostLoop::Refresh()
+{
+    if (!silenceReported_ && tavplat::WaveOutRunsSilent()) {
+        silenceReported_ = true;
+        Say("no sound device can be opened; running silent");
+    }
+    overlay_.SetFrameTime(showFrameTime_ ? frameTimer_.Text() : "");
+    overlay_.SetPaused(paused_);
+    overlay_.Update(display_, tavplat::GetTickCount());
+}
+
 void HostLoop::Act(HostAction action)
 {
     switch (action) {
+    case HostAction::FrameTime:
+        showFrameTime_ = !showFrameTime_;
+        frameTimer_.Restart();
+        break;
+    case HostAction::Mute:
+        tavplat::SetOutputMuted(!tavplat::IsOutputMuted());
+        overlay_.ShowVolume(tavplat::GetOutputLevel(), tavplat::IsOutputMuted(), tavplat::GetTickCount());
+        break;
+    case HostAction::VolumeDown:
+    case HostAction::VolumeUp:
+        ChangeVolume(action == HostAction::VolumeDown ? -1 : 1);
+        overlay_.ShowVolume(tavplat::GetOutputLevel(), false, tavplat::GetTickCount());
+        break;
     case HostAction::Record:
         if (recorder_.Recording()) {
             StopRecording();
@@ -116,6 +178,7 @@ void HostLoop::Act(HostAction action)
         SaveScreenshotNow();
         break;
     }
+    Refresh();
 }
 
 void HostLoop::SaveScreenshotNow()
@@ -147,6 +210,10 @@ void HostLoop::PostScriptEvent(const ScriptEvent& e)
     case ScriptEvent::Kind::Key:
         ev.type = e.down ? Type::KeyDown : Type::KeyUp;
         ev.code = host_.Keys().VirtualKey(e.button);
+        display_->PostEvent(ev);
+        break;
+    case ScriptEvent::Kind::Focus:
+        ev.type = e.down ? Type::FocusGained : Type::FocusLost;
         display_->PostEvent(ev);
         break;
     case ScriptEvent::Kind::Pad:

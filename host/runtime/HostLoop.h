@@ -1,14 +1,17 @@
 // The host program's run: the message loop around the host, with what drives it from
-// outside the game: the input script, gamepads, screenshots, the GIF recording and the
-// host keys.
+// outside the game: the input script, gamepads, the host keys (screenshots, the GIF
+// recording, fullscreen, the sound level, the frame-time overlay), and the pause while
+// the window is in the background.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "FrameTimer.h"
 #include "GifRecorder.h"
 #include "Host.h"
 #include "HostKeys.h"
+#include "HostOverlay.h"
 #include "HostOptions.h"
 #include "InputScript.h"
 #include "PadInput.h"
@@ -20,6 +23,8 @@ public:
         long frames = -1;       // idle turns to run; -1 until the host finishes
         std::vector<ScriptEvent> script;
         std::vector<Screenshot> shots;
+        bool frameTime = false;         // the frame-time overlay from the start
+        bool pauseOnFocusLoss = true;   // no turns while another window has the keyboard
     };
 
     // `pads` may be null: no gamepads.
@@ -48,12 +53,22 @@ private:
     void SaveShots(const std::vector<Screenshot>& shots, long turn);
     void SaveScreenshotNow();
     bool StopRecording();
+    void ChangeVolume(int step);
+    void FocusChanged(bool focused);
+    // Shows the overlay as it is now, and says once that the sound runs silent.
+    void Refresh();
 
     tavplat::Display* display_;
     Host& host_;
     HostKeys keys_;
     PadInput pads_;
     GifRecorder recorder_;
+    HostOverlay overlay_;
+    FrameTimer frameTimer_;
+    bool showFrameTime_ = false;
+    bool pauseOnFocusLoss_ = true;
+    bool paused_ = false;
+    bool silenceReported_ = false;
     bool ok_ = true;
 };
 

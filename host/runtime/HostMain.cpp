@@ -11,6 +11,7 @@
 #include "Host.h"
 #include "HostLoop.h"
 #include "HostOptions.h"
+#include "HostSettings.h"
 #include "SingleInstance.h"
 #include "WindowIcon.h"
 #include "platform/Clock.h"
@@ -24,12 +25,47 @@
 
 namespace {
 
-// The demo device the build produces lives next to the program's folder.
+// The demo device: in a build it lives next to the program's folder (build/device);
+// installed, in the data folder the install put it in (share/tavrovell/device).
 std::string DefaultDeviceRoot()
 {
     std::string exe = tavplat::ExecutablePath();
     if (exe.empty()) return "device";
-    return (std::filesystem::path(exe).parent_path().parent_path() / "device").string();
+    const std::filesystem::path bin = std::filesystem::path(exe).parent_path();
+    const std::filesystem::path built = bin.parent_path() / "device";
+#ifdef TAV_INSTALLED_DEVICE
+    std::error_code ec;
+    const std::filesystem::path installed = (bin / TAV_INSTALLED_DEVICE).lexically_normal();
+    if (!std::filesystem::is_directory(built, ec) && std::filesystem::is_directory(installed, ec))
+        return installed.string();
+#endif
+    return built.string();
+}
+
+// Reads the settings file (the one --config names, else the usual one) and lays the
+// command line over it. Bad values in the file are named on stderr and skipped. False when
+// a file named with --config cannot be read.
+bool LoadSettings(const HostOptions& options, HostSettings& settings, std::string& path, SettingsFile& status)
+{
+    path = options.config.empty() ? DefaultSettingsPath() : options.config;
+    std::vector<std::string> problems;
+    status = LoadHostSettings(path, settings, problems);
+    for (const std::string& problem : problems) std::fprintf(stderr, "%s: %s: %s\n", HOST_PROGRAM, path.c_str(), problem.c_str());
+    if (status == SettingsFile::Unreadable)
+        std::fprintf(stderr, "%s: %s: cannot read the settings\n", HOST_PROGRAM, path.c_str());
+    else if (status == SettingsFile::Missing && !options.config.empty())
+        std::fprintf(stderr, "%s: %s: no such file\n", HOST_PROGRAM, path.c_str());
+    ApplyCommandLine(options, settings);
+    return options.config.empty() || status == SettingsFile::Read;
+}
+
+void PrintSettings(const HostSettings& settings, const std::string& path, SettingsFile status)
+{
+    std::printf("; Settings of %s, %s.\n; Options on the command line override them for one run.\n", HOST_PROGRAM,
+                path.empty()                       ? "with no settings file (no home folder)"
+                : status == SettingsFile::Read     ? ("read from " + path).c_str()
+                                                   : ("with no settings file at " + path).c_str());
+    std::fputs(FormatHostSettings(settings).c_str(), stdout);
 }
 
 }  // namespace
@@ -42,6 +78,15 @@ int main(int argc, char** argv)
     if (!ParseHostOptions(argc, argv, options, error)) return report.Usage("", error);
     if (options.help || options.version) {
         std::fputs((options.help ? HostUsage() : tavtool::VersionText(HOST_PROGRAM)).c_str(), stdout);
+        return 0;
+    }
+
+    HostSettings settings;
+    std::string settingsPath;
+    SettingsFile settingsStatus;
+    if (!LoadSettings(options, settings, settingsPath, settingsStatus)) return 1;
+    if (options.printConfig) {
+        PrintSettings(settings, settingsPath, settingsStatus);
         return 0;
     }
 
@@ -75,8 +120,8 @@ int main(int argc, char** argv)
 
     tavplat::InstallSdlBackends();
     tavplat::DisplayOptions displayOptions;
-    displayOptions.scale = options.scale;
-    displayOptions.fullscreen = options.fullscreen;
+    displayOptions.scale = settings.scale;
+    displayOptions.fullscreen = settings.fullscreen;
     tavplat::Display* display = nullptr;
     if (options.headless) {
         tavplat::UseVirtualClock(true);
@@ -89,13 +134,16 @@ int main(int argc, char** argv)
             return 1;
         }
         tavplat::SelectWaveOutBackend(tavplat::WaveOutBackend::Sdl, options.wav);
+        tavplat::SetSilentFallback(true);
     }
+    tavplat::SetOutputLevel(settings.volume);
+    tavplat::SetOutputMuted(settings.muted);
     if (!display) {
         std::fprintf(stderr, "TGSWinCE: cannot open the display\n");
         return 1;
     }
-    if (options.scale > display->OpenedScale())
-        std::fprintf(stderr, "TGSWinCE: scale %d does not fit the screen; using %d\n", options.scale,
+    if (settings.scale > display->OpenedScale())
+        std::fprintf(stderr, "TGSWinCE: scale %d does not fit the screen; using %d\n", settings.scale,
                      display->OpenedScale());
     const std::vector<uint32_t> icon = DrawWindowIcon();
     display->SetIcon(icon, WINDOW_ICON_SIZE, WINDOW_ICON_SIZE);
@@ -113,8 +161,12 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         Host host(display);
+        host.SetBaseKeys(settings.keys);
         HostLoop loop(display, host, pads);
+        loop.SetPadBindings(settings.pad);
         HostLoop::Plan plan;
+        plan.frameTime = settings.frameTime;
+        plan.pauseOnFocusLoss = settings.pauseOnFocusLoss;
         plan.firstModule = TAVString(tavplat::FromUtf8(options.start).c_str());
         plan.frames = options.frames;
         plan.script = std::move(script);

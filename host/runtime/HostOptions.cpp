@@ -27,6 +27,7 @@ const char* const DETAILS =
     "                                   DpadDown, DpadLeft, DpadRight)\n"
     "  FRAME pad stick X Y             (left stick, -100 to 100 percent)\n"
     "  FRAME pad plug|unplug\n"
+    "  FRAME focus lost|gained         (the window loses or regains the keyboard)\n"
     "  FRAME close\n"
     "\n"
     "Keys: the arrow keys, Enter (A), Escape (B), Space (C), Tab (start); a game's\n"
@@ -45,7 +46,7 @@ const tavtool::Verb& HostCommand()
         "",
         "The Tavro Vell game system.",
         std::string(DETAILS) + HostKeys::Help() + EXIT_STATUS,
-        {{"root", "DIR", "device root folder (default: the demo device of the build)"},
+        {{"root", "DIR", "device root folder (default: the demo device of the build, or the installed one)"},
          {"scale", "N", "window scale factor, 1 to 8 (lowered to the largest that fits the screen)"},
          {"fullscreen", "", "start in fullscreen (F11 or Alt+Enter switches)"},
          {"headless", "", "no window and no sound card; the clock is virtual"},
@@ -54,7 +55,11 @@ const tavtool::Verb& HostCommand()
          {"shot", "FRAME:FILE.png", "save the 240 x 320 screen after that idle turn (repeatable)"},
          {"wav", "FILE", "write every audio buffer to a WAV file"},
          {"gif", "FILE", "record the frames shown as an animated GIF (F9 records in a window)"},
-         {"start", "INI", "start this module descriptor instead of the launcher; closing it ends the host"}},
+         {"start", "INI", "start this module descriptor instead of the launcher; closing it ends the host"},
+         {"volume", "N", "sound output level, 0 to 100 percent (F7/F8 step it, F6 mutes)"},
+         {"fps", "", "show the frame time over the picture (F3 switches)"},
+         {"config", "FILE", "settings file (default: $XDG_CONFIG_HOME/tavro/host.ini)"},
+         {"print-config", "", "print the settings in effect (file and options) and exit"}},
         0,
         0,
         nullptr,
@@ -101,6 +106,18 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             options.script = o.value;
         } else if (o.name == "start") {
             options.start = o.value;
+        } else if (o.name == "volume") {
+            if (!ParseNumber(o.value, 0, 100, n)) {
+                error = "--volume takes a number from 0 to 100, not '" + o.value + "'";
+                return false;
+            }
+            options.volume = int(n);
+        } else if (o.name == "fps") {
+            options.frameTime = true;
+        } else if (o.name == "config") {
+            options.config = o.value;
+        } else if (o.name == "print-config") {
+            options.printConfig = true;
         } else if (o.name == "wav") {
             options.wav = o.value;
         } else if (o.name == "gif") {

@@ -24,6 +24,10 @@ struct HostOptions {
     std::string wav;         // capture of every audio buffer written
     std::string gif;         // recording of the frames presented
     std::string start;       // descriptor started in place of the launcher; empty: the launcher
+    int volume = -1;         // sound output level 0..100; -1: the settings file's
+    bool frameTime = false;  // show the frame-time overlay
+    std::string config;      // settings file; empty: the usual place
+    bool printConfig = false;
     bool help = false;
     bool version = false;
 };

@@ -63,6 +63,12 @@ std::string ParseLine(const std::string& line, ScriptEvent& e)
             return "pen needs X and Y screen coordinates";
         e.x = int(x);
         e.y = int(y);
+    } else if (verb == "focus") {
+        e.kind = ScriptEvent::Kind::Focus;
+        std::string action;
+        in >> action;
+        if (action != "lost" && action != "gained") return "focus must be lost or gained";
+        e.down = action == "gained";
     } else if (verb == "pad") {
         e.kind = ScriptEvent::Kind::Pad;
         std::string what;
@@ -94,7 +100,7 @@ std::string ParseLine(const std::string& line, ScriptEvent& e)
                    "RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight)";
         }
     } else {
-        return "unknown event '" + verb + "' (key, pen, char, pad, close)";
+        return "unknown event '" + verb + "' (key, pen, char, pad, focus, close)";
     }
     std::string extra;
     if (e.kind != ScriptEvent::Kind::Char && (in >> extra)) return "unexpected '" + extra + "'";

@@ -10,7 +10,7 @@
 // Idle turns are numbered from 1; the events of turn N are delivered just before that
 // turn runs (events for turn 0 arrive before the first turn).
 struct ScriptEvent {
-    enum class Kind { Key, Pen, Char, Close, Pad };
+    enum class Kind { Key, Pen, Char, Close, Pad, Focus };
     enum class PenAction { Down, Move, Up };
     // The virtual gamepad: plugged in, unplugged, a button, the left stick.
     enum class PadAction { Plug, Unplug, Button, Stick };
@@ -18,7 +18,7 @@ struct ScriptEvent {
     long frame = 0;
     Kind kind = Kind::Key;
     Button button = Button::A;  // Key
-    bool down = false;          // Key, Pad button
+    bool down = false;          // Key, Pad button; Focus: true when the window gains it
     PenAction pen = PenAction::Down;
     int x = 0, y = 0;           // Pen: screen coordinates; Pad stick: -100 to 100 percent
     std::u16string text;        // Char: typed characters, UTF-16

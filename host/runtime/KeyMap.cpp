@@ -80,3 +80,8 @@ bool KeyMap::ButtonMessage(Button b, bool down, KeyMessage& out)
     out = {down ? uint32_t(TAVMSG_KEYDOWN) : uint32_t(TAVMSG_KEYUP), info.keyCode};
     return true;
 }
+
+const wchar* KeyMap::IniKey(Button b)
+{
+    return kButtons[int(b)].iniKey;
+}

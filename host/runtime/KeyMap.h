@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "TAVTypes.h"
+
 class TAVIniFile;
 
 // The buttons in the device's key-list order.
@@ -37,6 +39,8 @@ public:
     static bool ButtonFromName(const char* name, Button& b);
     // The name of a button in input scripts and settings.
     static const char* ButtonName(Button b);
+    // The descriptor key that remaps a button: "Key\Up", "Key\A", ...
+    static const wchar* IniKey(Button b);
 
     // The message a button sends when pressed or released, whichever key or pad button
     // works it; false for the releases of B, C and start, which send nothing.

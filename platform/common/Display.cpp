@@ -81,6 +81,25 @@ DisplayPlacement PlacePicture(int windowWidth, int windowHeight, DisplayTurn tur
     return p;
 }
 
+void ComposeOverlay(const DisplayOverlay& overlay, uint16_t* shown, int width, int height)
+{
+    const int rows = std::min({overlay.height, height, OVERLAY_MAX_HEIGHT});
+    const int columns = std::min(overlay.width, width);
+    for (int y = 0; y < rows; ++y) {
+        const size_t from = size_t(y) * size_t(overlay.width);
+        for (int x = 0; x < columns; ++x)
+            if (overlay.opaque[from + size_t(x)]) shown[size_t(y) * size_t(width) + size_t(x)] = overlay.pixels[from + size_t(x)];
+    }
+}
+
+void Display::SetOverlay(DisplayOverlay overlay)
+{
+    const size_t n = overlay.Empty() ? 0 : size_t(overlay.width) * size_t(overlay.height);
+    if (overlay.pixels.size() != n || overlay.opaque.size() != n) overlay = DisplayOverlay();
+    overlay_ = std::move(overlay);
+    OverlayChanged();
+}
+
 Display::Display(const DisplayOptions& options)
     : frame_(size_t(DISPLAY_WIDTH) * DISPLAY_HEIGHT, 0), title_(options.title), fullscreen_(options.fullscreen)
 {

@@ -52,7 +52,8 @@ private:
 // Applies the output volume (low word left, high word right, 0xFFFF full) to 16-bit
 // samples of `channels` interleaved channels; mono follows the left half.
 void ApplyWaveVolume(std::span<int16_t> samples, int channels, uint32_t volume);
-// The volume of the sound output, shared by every output of every backend.
+// The volume applied to the samples written: the programs' volume, shared by every output
+// of every backend, scaled by the listener's level (0 when muted).
 uint32_t CurrentWaveVolume();
 
 }  // namespace tavplat

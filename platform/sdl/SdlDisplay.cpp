@@ -118,9 +118,12 @@ protected:
         SDL_Texture* texture = TextureFor(turn);
         if (!texture) return;
         ShowPicture(pixels, turn, shown_.data());
+        ComposeOverlay(Overlay(), shown_.data(), ShownWidth(turn), ShownHeight(turn));
         SDL_UpdateTexture(texture, nullptr, shown_.data(), ShownWidth(turn) * 2);
         Redraw();
     }
+
+    void OverlayChanged() override { ShowFrame(Pixels(), GetTurn()); }
 
     void ApplyTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
@@ -223,7 +226,8 @@ private:
             ev.repeat = e.key.repeat != 0;
             ev.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             PostEvent(ev);
-            if (e.type == SDL_KEYDOWN && ControlCharOf(vk)) {
+            // With Alt held the key is a command (Alt+Enter), which types nothing.
+            if (e.type == SDL_KEYDOWN && ControlCharOf(vk) && !ev.alt) {
                 DisplayEvent ch;
                 ch.type = DisplayEvent::Type::Char;
                 ch.code = ControlCharOf(vk);
@@ -260,6 +264,11 @@ private:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Redraw();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                ev.type = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? DisplayEvent::Type::FocusLost
+                                                                       : DisplayEvent::Type::FocusGained;
+                PostEvent(ev);
+            }
             break;
         default: break;
         }

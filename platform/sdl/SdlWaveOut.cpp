@@ -2,6 +2,7 @@
 // are queued from the caller's thread (no callback of ours runs on SDL's audio thread);
 // a buffer is done once SDL has taken all of its bytes out of the queue.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "WaveOutBackends.h"
 #include "WaveOutQueue.h"
@@ -19,10 +20,30 @@ Uint16 DeviceFrames(uint32_t rate)
     return Uint16(frames);
 }
 
+// ALSA's library prints its own errors on stderr (eight lines for a machine without a
+// sound card) while SDL tries it. SDL loads that library at run time, so the same one is
+// loaded here first and its error handler replaced with one that prints nothing; the
+// program says itself, once, when it runs silent. Nothing happens without the library.
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa()
+{
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(QuietAlsaError);
+        return true;  // the library stays loaded, for SDL and for the handler
+    }();
+    (void)done;
+}
+
 // Opens an SDL device for `f`, paused; 0 on failure. SDL converts to whatever the
 // hardware plays, so the queue always holds our own format.
 SDL_AudioDeviceID OpenDevice(const WaveFormat& f)
 {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec want{};
     want.freq = int(f.samplesPerSec);

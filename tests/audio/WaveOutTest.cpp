@@ -202,6 +202,82 @@ TEST_F(HeadlessWaveOut, CaptureRecordsWhatIsWrittenWithTheVolumeApplied)
     EXPECT_EQ(quiet.samples[0], -20000) << "the caller's buffer is left as it was";
 }
 
+// The listener's level and mute scale what is played and captured, on top of the program's
+// volume, from the next buffer written.
+TEST_F(HeadlessWaveOut, TheOutputLevelAndMuteScaleEverythingWritten)
+{
+    out->Close();
+    out = nullptr;
+    tavtest::TempDir dir;
+    SelectWaveOutBackend(WaveOutBackend::Headless, dir.File("capture.wav"));
+    out = WaveOut::Open(Pcm16(1, 8000));
+    struct Step {
+        int level;
+        bool muted;
+        uint32_t volume;
+        int16_t expected;
+    };
+    const Step steps[] = {
+        {100, false, 0xFFFFFFFF, 20000}, {50, false, 0xFFFFFFFF, 10000}, {50, true, 0xFFFFFFFF, 0},
+        {50, false, 0x00008000, 5000},   {0, false, 0xFFFFFFFF, 0},      {150, false, 0xFFFFFFFF, 20000},
+    };
+    std::vector<Buffer> buffers;
+    buffers.reserve(std::size(steps));
+    for (const Step& step : steps) {
+        SetOutputLevel(step.level);
+        SetOutputMuted(step.muted);
+        WaveOut::SetVolume(step.volume);
+        buffers.emplace_back(1, 20000);
+        Queue(buffers.back());
+    }
+    EXPECT_EQ(GetOutputLevel(), 100) << "levels are clamped to 0..100";
+    SetOutputLevel(100);
+    SetOutputMuted(false);
+    out->Reset();
+    SelectWaveOutBackend(WaveOutBackend::Headless);
+
+    const std::string wav = dir.Read("capture.wav");
+    ASSERT_EQ(wav.size(), 44u + 2 * std::size(steps));
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        int16_t sample;
+        std::memcpy(&sample, wav.data() + 44 + 2 * i, 2);
+        EXPECT_NEAR(sample, steps[i].expected, 1) << "step " << i;
+    }
+}
+
+// A backend that is there but finds no sound device (SDL with a driver that does not
+// exist): with the fallback the outputs play silently on the clock, and say so; without
+// it nothing opens.
+TEST(SdlWaveOut, WithoutASoundDeviceOutputsFallBackToSilence)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    InstallSdlBackends();
+    UseVirtualClock(true);
+    const WaveFormat f = Pcm16(1, 8000);
+    SelectWaveOutBackend(WaveOutBackend::Sdl);
+    EXPECT_FALSE(WaveOut::Query(f));
+    EXPECT_FALSE(WaveOutRunsSilent());
+
+    SetSilentFallback(true);
+    EXPECT_TRUE(WaveOut::Query(f));
+    EXPECT_TRUE(WaveOutRunsSilent());
+    WaveOut* out = WaveOut::Open(f);
+    ASSERT_NE(out, nullptr);
+    Buffer a(80);
+    out->Prepare(&a.header);
+    out->Write(&a.header);
+    Sleep(10);  // 80 frames at 8000 Hz
+    out->Poll();
+    EXPECT_TRUE(a.Done());
+    EXPECT_EQ(out->Close(), WAVE_OK);
+
+    SetSilentFallback(false);
+    SelectWaveOutBackend(WaveOutBackend::Headless);
+    EXPECT_FALSE(WaveOutRunsSilent()) << "a new choice of backend tries the device again";
+    UseVirtualClock(false);
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 // The desktop backend through SDL's silent driver: buffers are done once SDL has taken
 // them, in real time, and the capture holds what was written.
 TEST(SdlWaveOut, BuffersCompleteThroughTheDummyDriver)

@@ -23,7 +23,8 @@ std::string ReadAll(const std::string& path)
 
 }  // namespace
 
-HostProcess::HostProcess(const std::vector<std::string>& args, const std::string& outputDir)
+HostProcess::HostProcess(const std::vector<std::string>& args, const std::string& outputDir,
+                         const std::vector<std::string>& environment)
 {
     static int counter = 0;
     const std::string tag = std::to_string(++counter);
@@ -40,7 +41,23 @@ HostProcess::HostProcess(const std::vector<std::string>& args, const std::string
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    // The settings of whoever runs the tests stay out: the host looks for its settings
+    // file in a folder of the test's own, unless the test says otherwise.
+    std::vector<std::string> variables = environment;
+    auto given = [&](const std::string& name) {
+        for (const std::string& v : variables)
+            if (v.compare(0, name.size(), name) == 0) return true;
+        return false;
+    };
+    if (!given("XDG_CONFIG_HOME=")) variables.push_back("XDG_CONFIG_HOME=" + outputDir + "/config");
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!given(entry.substr(0, entry.find('=') + 1))) variables.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
 }
 

@@ -9,8 +9,12 @@ namespace tave2e {
 
 class HostProcess {
 public:
-    // Starts the host with `args`; its stdout and stderr go to files in `outputDir`.
-    HostProcess(const std::vector<std::string>& args, const std::string& outputDir);
+    // Starts the host with `args`; its stdout and stderr go to files in `outputDir`. It
+    // looks for its settings file in `outputDir`/config (XDG_CONFIG_HOME), so the settings
+    // of the user running the tests never apply; `environment` ("NAME=VALUE") replaces
+    // or adds variables.
+    HostProcess(const std::vector<std::string>& args, const std::string& outputDir,
+                const std::vector<std::string>& environment = {});
     // Kills the host if it still runs.
     ~HostProcess();
     HostProcess(const HostProcess&) = delete;

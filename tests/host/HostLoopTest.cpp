@@ -10,8 +10,11 @@
 #include <filesystem>
 
 #include "HostFixture.h"
+#include "FrameTimer.h"
 #include "HostLoop.h"
+#include "InputScript.h"
 #include "platform/PngFile.h"
+#include "platform/WaveOut.h"
 
 namespace {
 
@@ -46,6 +49,12 @@ protected:
         Post(Type::KeyUp, code);
     }
 
+    int Calls(const std::string& what) const
+    {
+        return int(std::count_if(script.calls.begin(), script.calls.end(),
+                                 [&](const std::string& c) { return c.find(what) != std::string::npos; }));
+    }
+
     int HandledMessages() const
     {
         return int(std::count_if(script.calls.begin(), script.calls.end(),
@@ -56,6 +65,10 @@ private:
     std::filesystem::path previous_;
 };
 
+constexpr uint32_t F3 = tavplat::VKEY_F1 + 2;
+constexpr uint32_t F6 = tavplat::VKEY_F1 + 5;
+constexpr uint32_t F7 = tavplat::VKEY_F1 + 6;
+constexpr uint32_t F8 = tavplat::VKEY_F1 + 7;
 constexpr uint32_t F9 = tavplat::VKEY_F1 + 8;
 constexpr uint32_t F11 = tavplat::VKEY_F1 + 10;
 constexpr uint32_t F12 = tavplat::VKEY_F1 + 11;
@@ -101,6 +114,10 @@ TEST(HostKeysTest, HostKeysAndTheirReleasesStayWithTheHost)
         std::optional<HostAction> action;
     };
     const Case cases[] = {
+        {F3, false, HostAction::FrameTime},
+        {F6, false, HostAction::Mute},
+        {F7, false, HostAction::VolumeDown},
+        {F8, false, HostAction::VolumeUp},
         {F9, false, HostAction::Record},
         {F11, false, HostAction::Fullscreen},
         {tavplat::VKEY_RETURN, true, HostAction::Fullscreen},  // Alt+Enter
@@ -118,9 +135,9 @@ TEST(HostKeysTest, HostKeysAndTheirReleasesStayWithTheHost)
         EXPECT_EQ(keys.Take(e, action), c.action.has_value()) << c.code;
         EXPECT_EQ(action, c.action) << c.code;
         if (!c.action) continue;
-        e.repeat = true;
+        e.repeat = true;  // only the volume steps repeat
         EXPECT_TRUE(keys.Take(e, action));
-        EXPECT_FALSE(action);
+        EXPECT_EQ(action.has_value(), c.action == HostAction::VolumeDown || c.action == HostAction::VolumeUp);
         e.type = Type::KeyUp;
         e.alt = false;  // Alt may be let go first
         EXPECT_TRUE(keys.Take(e, action)) << c.code;
@@ -141,6 +158,113 @@ TEST_F(HostLoopTest, FullscreenKeysSwitchTheWindow)
     ASSERT_EQ(loop.Run(plan), 0);
     EXPECT_TRUE(display->IsFullscreen());
     EXPECT_EQ(HandledMessages(), 0);
+}
+
+// F7 and F8 step the sound output's level by tens (landing on whole tens) and unmute it,
+// F6 mutes and unmutes; the level shows over the picture for a moment.
+TEST_F(HostLoopTest, VolumeKeysStepTheLevelAndShowIt)
+{
+    struct Case {
+        int level;
+        bool muted;
+        std::vector<uint32_t> keys;
+        int expectedLevel;
+        bool expectedMuted;
+    };
+    const Case cases[] = {
+        {100, false, {F8}, 100, false}, {100, false, {F7, F7}, 80, false}, {73, false, {F7}, 70, false},
+        {73, false, {F8}, 80, false},   {5, false, {F7}, 0, false},        {0, false, {F7}, 0, false},
+        {50, true, {F8}, 60, false},    {50, false, {F6}, 50, true},       {50, true, {F6}, 50, false},
+    };
+    MakeHost();
+    for (const Case& c : cases) {
+        tavplat::SetOutputLevel(c.level);
+        tavplat::SetOutputMuted(c.muted);
+        HostLoop loop(display, *host);
+        for (uint32_t key : c.keys) Press(key);
+        HostLoop::Plan plan;
+        plan.frames = 2;
+        ASSERT_EQ(loop.Run(plan), 0);
+        EXPECT_EQ(tavplat::GetOutputLevel(), c.expectedLevel) << c.level;
+        EXPECT_EQ(tavplat::IsOutputMuted(), c.expectedMuted) << c.level;
+        EXPECT_FALSE(display->Overlay().Empty()) << c.level;
+    }
+    tavplat::SetOutputLevel(100);
+    tavplat::SetOutputMuted(false);
+    EXPECT_EQ(HandledMessages(), 0);
+}
+
+// The volume leaves the picture after a moment; the frame time stays while it is on.
+TEST_F(HostLoopTest, OverlaysComeAndGo)
+{
+    MakeHost();
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> keys;
+        bool frameTime;
+        long frames;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"volume, just changed", {F8}, false, 10, true},
+        {"volume, two seconds later", {F8}, false, 100, false},
+        {"frame time from the start", {}, true, 60, true},
+        {"frame time switched off", {F3}, true, 60, false},
+        {"frame time switched on", {F3}, false, 60, true},
+        {"nothing", {}, false, 60, false},
+    };
+    for (const Case& c : cases) {
+        HostLoop loop(display, *host);
+        for (uint32_t key : c.keys) Press(key);
+        HostLoop::Plan plan;
+        plan.frames = c.frames;
+        plan.frameTime = c.frameTime;
+        ASSERT_EQ(loop.Run(plan), 0);
+        EXPECT_EQ(!display->Overlay().Empty(), c.shown) << c.what;
+    }
+}
+
+// While the window has lost the keyboard the game gets no turns (a setting, on by default);
+// the turns go on passing, so a scripted run still ends.
+TEST_F(HostLoopTest, LosingTheFocusPausesTheGame)
+{
+    MakeHost();
+    for (bool pause : {true, false}) {
+        std::vector<ScriptEvent> events;
+        std::string error;
+        ASSERT_TRUE(ParseInputScript("3 focus lost\n8 focus gained\n", "s", events, error)) << error;
+        HostLoop loop(display, *host);
+        HostLoop::Plan plan;
+        plan.frames = 10;
+        plan.script = events;
+        plan.pauseOnFocusLoss = pause;
+        Take();
+        ASSERT_EQ(loop.Run(plan), 0);
+        // Turns 3 to 7 pass paused; the first Update follows the start.
+        EXPECT_EQ(Calls("launcher:Update"), pause ? 1 + 10 - 5 : 1 + 10) << pause;
+    }
+    // A run that ends paused shows that it is.
+    HostLoop loop(display, *host);
+    HostLoop::Plan plan;
+    plan.frames = 4;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("2 focus lost\n", "s", plan.script, error)) << error;
+    ASSERT_EQ(loop.Run(plan), 0);
+    EXPECT_FALSE(display->Overlay().Empty());
+}
+
+TEST(FrameTimerTest, MeanFrameTimeAndRateOfTheLastHalfSecond)
+{
+    FrameTimer timer;
+    for (uint32_t t = 0; t < 500; t += 20) timer.Presented(t);
+    EXPECT_EQ(timer.Text(), "") << "less than half a second";
+    timer.Presented(500);
+    EXPECT_EQ(timer.Text(), "20.0 MS 50 FPS");
+    for (uint32_t t = 530; t <= 1100; t += 30) timer.Presented(t);
+    EXPECT_EQ(timer.Text(), "30.0 MS 33 FPS");
+    timer.Restart();
+    timer.Presented(5000);  // the time since the last frame is no frame's time
+    EXPECT_EQ(timer.Text(), "30.0 MS 33 FPS");
 }
 
 }  // namespace

@@ -150,6 +150,39 @@ TEST_F(HostTest, DescriptorKeysRemapButtons)
     EXPECT_EQ(Take(), (Calls{"launcher:HandleMsg(80000002,1)", "launcher:HandleMsg(80000002,8)"}));
 }
 
+// The user's keys (the settings file) are where every module starts; a descriptor's own
+// keys still win for its module. Buttons worked by something else than a key (a gamepad)
+// send the button's message whatever key it has.
+TEST_F(HostTest, BaseKeysAreTheUsersAndButtonsWorkWithoutKeys)
+{
+    Descriptor("Vell/Game/Own.ini", "own", RECORDING_MODULE, "<Key>\nB = 81\n");
+    KeyMap keys;
+    keys.SetVirtualKey(Button::A, 'X');
+    keys.SetVirtualKey(Button::B, 'Y');
+    MakeHost();
+    host->SetBaseKeys(keys);
+    host->Start();
+    Take();
+    Send(Type::KeyDown, 'X');
+    Send(Type::KeyDown, 0x0D);  // Enter is no longer A
+    Send(Type::KeyDown, 'Y');
+    EXPECT_EQ(Take(), (Calls{"launcher:HandleMsg(80000002,1)", "launcher:HandleMsg(80000002,2)"}));
+    host->Teardown();
+    host->Start(u"\\Vell\\Game\\Own.ini");
+    Take();
+    Send(Type::KeyDown, 'X');
+    Send(Type::KeyDown, 'Y');  // B is Q here
+    Send(Type::KeyDown, 'Q');
+    EXPECT_EQ(Take(), (Calls{"own:HandleMsg(80000002,1)", "own:HandleMsg(80000002,2)"}));
+
+    host->HandleButton(Button::Up, true);
+    host->HandleButton(Button::Up, false);
+    host->HandleButton(Button::C, true);
+    host->HandleButton(Button::C, false);  // C sends no release, as its key does not
+    EXPECT_EQ(Take(),
+              (Calls{"own:HandleMsg(80000002,4)", "own:HandleMsg(80000001,4)", "own:HandleMsg(80000002,3)"}));
+}
+
 TEST_F(HostTest, StylusPressesCountOnlyInsideTheCanvas)
 {
     Start();

@@ -7,13 +7,12 @@
 
 namespace {
 
-TEST(SystemRasterTest, GetRasterSharesOneAndCreateRasterMakesNewOnes)
-{
+TEST(SystemRasterTest, GetRasterSharesOneAndCreateRasterMakesNewOnes) {
     TAVSystem system;
     TAVFXRaster8S* shared = system.GetRaster();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(system.GetRaster(), shared);
-    EXPECT_EQ(shared->refCount, 1);  // owned by the system object alone
+    EXPECT_EQ(shared->refCount, 1); // owned by the system object alone
 
     TAVFXRaster8S* a = system.CreateRaster();
     TAVFXRaster8S* b = system.CreateRaster();
@@ -28,4 +27,4 @@ TEST(SystemRasterTest, GetRasterSharesOneAndCreateRasterMakesNewOnes)
     // build sees it otherwise).
 }
 
-}  // namespace
+} // namespace

@@ -14,8 +14,7 @@ using namespace tavraster;
 
 namespace {
 
-ClipVertex Vertex(int64_t x, int64_t y, int32_t z, int32_t u, uint32_t color, int source)
-{
+ClipVertex Vertex(int64_t x, int64_t y, int32_t z, int32_t u, uint32_t color, int source) {
     ClipVertex v;
     v.x = x;
     v.y = y;
@@ -33,8 +32,7 @@ struct Expected {
     int source;
 };
 
-void ExpectPolygon(const ClipVertex* poly, int n, const std::vector<Expected>& want)
-{
+void ExpectPolygon(const ClipVertex* poly, int n, const std::vector<Expected>& want) {
     ASSERT_EQ(n, int(want.size()));
     for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(i);
@@ -47,8 +45,7 @@ void ExpectPolygon(const ClipVertex* poly, int n, const std::vector<Expected>& w
     }
 }
 
-TEST(ClipTest, NearPlaneCutsATriangleIntoAQuadrilateral)
-{
+TEST(ClipTest, NearPlaneCutsATriangleIntoAQuadrilateral) {
     // zNear = 1.0; v0 lies in front of it. Edge v0 -> v1: d = -0.5 and 1.0, so
     // t = (1.0 << 16) / 1.5 = 43690 and the new vertex has z = zNear, u = 1024 +
     // (0 - 1024) * t = 342 and level 200 + (0 - 200) * t = 66 with v1's palette index.
@@ -65,8 +62,7 @@ TEST(ClipTest, NearPlaneCutsATriangleIntoAQuadrilateral)
                    {21845, 0, 65536, 682, 0x2101, -1}});
 }
 
-TEST(ClipTest, ScreenSidesSetTheClippedCoordinateToTheBound)
-{
+TEST(ClipTest, ScreenSidesSetTheClippedCoordinateToTheBound) {
     // Right side x <= 9: edge (0,0) -> (20,0) leaves at x = 9, edge (20,0) -> (0,20)
     // comes back at t = (9 << 16) / 20 = 29491, y = 20 - 20 * t = 720900 / 65536.
     ClipVertex poly[kMaxPolygon] = {Vertex(0, 0, 0, 0, 0, 0), Vertex(20 << 16, 0, 0, 0, 0, 1),
@@ -91,15 +87,13 @@ TEST(ClipTest, ScreenSidesSetTheClippedCoordinateToTheBound)
     }
 }
 
-TEST(ClipTest, WhollyOutsideLeavesNothing)
-{
+TEST(ClipTest, WhollyOutsideLeavesNothing) {
     ClipVertex poly[kMaxPolygon] = {Vertex(0, 0, 0, 0, 0, 0), Vertex(5 << 16, 0, 0, 0, 0, 1),
                                     Vertex(0, 5 << 16, 0, 0, 0, 2)};
     EXPECT_LT(ClipScreen(poly, 3, CLIP_LEFT, ScreenPlanes{10, 0, 20, 20}), 3);
 }
 
-TEST(SortTest, PassesWithShrinkingGapsOrderAsFarAsTheyReach)
-{
+TEST(SortTest, PassesWithShrinkingGapsOrderAsFarAsTheyReach) {
     struct Case {
         std::vector<int64_t> keys;
         std::vector<uint16_t> order;
@@ -107,7 +101,7 @@ TEST(SortTest, PassesWithShrinkingGapsOrderAsFarAsTheyReach)
     const Case cases[] = {
         {{9, 3}, {1, 0}},
         {{3, 9}, {0, 1}},
-        {{7, 7}, {0, 1}},  // equal keys keep their order
+        {{7, 7}, {0, 1}}, // equal keys keep their order
         // Gap 2 swaps (0,2), (1,3), (2,4); gap 1 swaps (0,1), (1,2): not fully sorted.
         {{5, 4, 3, 2, 1}, {3, 4, 2, 1, 0}},
         {{1, 2, 3, 4}, {0, 1, 2, 3}},
@@ -115,14 +109,14 @@ TEST(SortTest, PassesWithShrinkingGapsOrderAsFarAsTheyReach)
     };
     for (const Case& k : cases) {
         std::vector<uint16_t> order(k.keys.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = uint16_t(i);
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = uint16_t(i);
         SortTriangles(order.data(), int(order.size()), k.keys.data());
         EXPECT_EQ(order, k.order);
     }
 }
 
-TEST(DepthToWTest, EntriesFollowTheFormulaAndLookupsInterpolate)
-{
+TEST(DepthToWTest, EntriesFollowTheFormulaAndLookupsInterpolate) {
     std::vector<int32_t> t(kDepthToWSize);
     BuildDepthToW(t.data(), 1.0f, 100.0f);
     const float q = 100.0f / 99.0f;
@@ -131,7 +125,7 @@ TEST(DepthToWTest, EntriesFollowTheFormulaAndLookupsInterpolate)
         EXPECT_EQ(t[size_t(i - 1)], int32_t(want)) << i;
     }
     EXPECT_EQ(t[4096], t[4095]);
-    EXPECT_EQ(t[4095], 65536);  // depth 65536 is the near plane, w = zNear
+    EXPECT_EQ(t[4095], 65536); // depth 65536 is the near plane, w = zNear
 
     EXPECT_EQ(LookupW(t.data(), 0), t[0]);
     EXPECT_EQ(LookupW(t.data(), 32), t[2]);
@@ -141,22 +135,29 @@ TEST(DepthToWTest, EntriesFollowTheFormulaAndLookupsInterpolate)
     EXPECT_EQ(LookupW(t.data(), 1 << 30), LookupW(t.data(), 65534));
 }
 
-TEST(SpanDivideTest, QuotientsAreTruncatedTowardZeroExactly)
-{
+TEST(SpanDivideTest, QuotientsAreTruncatedTowardZeroExactly) {
     // Exact multiples (the product must not fall short of them), one either side, and
     // the ends of the ranges the fillers divide.
-    std::vector<int64_t> numerators = {0, 1, -1, 65535, -65536, (int64_t(1) << 32) - 1,
-                                       -(int64_t(1) << 32) + 1, (int64_t(1) << 48) - 1,
+    std::vector<int64_t> numerators = {0,
+                                       1,
+                                       -1,
+                                       65535,
+                                       -65536,
+                                       (int64_t(1) << 32) - 1,
+                                       -(int64_t(1) << 32) + 1,
+                                       (int64_t(1) << 48) - 1,
                                        -(int64_t(1) << 48) + 1};
     // 49, 98 and 103 are divisors whose rounded reciprocal times a multiple falls short.
     for (int64_t n : {1, 2, 3, 7, 49, 98, 103, 255, 256, 1000, 4095, 16383, 16384, 16385, 70000}) {
-        for (int64_t q : {int64_t(1), int64_t(3), int64_t(12345), int64_t(1) << 20, (int64_t(1) << 33) / n})
+        for (int64_t q :
+             {int64_t(1), int64_t(3), int64_t(12345), int64_t(1) << 20, (int64_t(1) << 33) / n})
             for (int64_t e : {-1, 0, 1}) {
                 numerators.push_back(q * n + e);
                 numerators.push_back(-(q * n + e));
             }
-        for (int64_t a : numerators) EXPECT_EQ(DivideBySpan(a, n), a / n) << a << " / " << n;
+        for (int64_t a : numerators)
+            EXPECT_EQ(DivideBySpan(a, n), a / n) << a << " / " << n;
     }
 }
 
-}  // namespace
+} // namespace

@@ -26,10 +26,9 @@ struct FillSurface {
 
     // A width x height target clipped to [x0, x1] x [y0, y1], a 2^order-texel texture.
     FillSurface(int w, int h, int x0, int y0, int x1, int y1, int order = 4)
-        : width(w), height(h), pixels(size_t(w * h)),
-          zcells(size_t((x1 - x0 + 1) * (y1 - y0 + 1))), texture(size_t(1) << (2 * order)),
-          light(65536), effect(256), depthToW(tavraster::kDepthToWSize)
-    {
+        : width(w), height(h), pixels(size_t(w * h)), zcells(size_t((x1 - x0 + 1) * (y1 - y0 + 1))),
+          texture(size_t(1) << (2 * order)), light(65536), effect(256),
+          depthToW(tavraster::kDepthToWSize) {
         c.pixels = pixels.data();
         c.pitch = w;
         c.zcells = zcells.data();
@@ -53,37 +52,36 @@ struct FillSurface {
     }
 
     // Random pixels and z cells near the z base.
-    void Randomise(std::mt19937& rng)
-    {
-        for (auto& p : pixels) p = uint8_t(rng());
-        for (auto& z : zcells) z = c.zbase + rng() % 65536;
+    void Randomise(std::mt19937& rng) {
+        for (auto& p : pixels)
+            p = uint8_t(rng());
+        for (auto& z : zcells)
+            z = c.zbase + rng() % 65536;
     }
 
     // Random tables, and a texture in which about one texel in eight is 0 (the colour key
     // of the keyed fillers).
-    void RandomiseTables(std::mt19937& rng)
-    {
-        for (auto& t : texture) t = rng() % 8 == 0 ? 0 : uint8_t(rng());
-        for (auto& l : light) l = uint8_t(rng());
-        for (auto& e : effect) e = uint8_t(rng());
+    void RandomiseTables(std::mt19937& rng) {
+        for (auto& t : texture)
+            t = rng() % 8 == 0 ? 0 : uint8_t(rng());
+        for (auto& l : light)
+            l = uint8_t(rng());
+        for (auto& e : effect)
+            e = uint8_t(rng());
         c.colorKey = 0;
     }
 
     // A copy with its own pixels and z cells that reads the tables and texture of o, which
     // must outlive it.
     FillSurface(const FillSurface& o)
-        : width(o.width), height(o.height), pixels(o.pixels), zcells(o.zcells), c(o.c)
-    {
+        : width(o.width), height(o.height), pixels(o.pixels), zcells(o.zcells), c(o.c) {
         c.pixels = pixels.data();
         c.zcells = zcells.data();
     }
     FillSurface& operator=(const FillSurface&) = delete;
 
     uint8_t At(int x, int y) const { return pixels[size_t(y * width + x)]; }
-    uint32_t ZAt(int x, int y) const
-    {
-        return zcells[size_t((y + c.zy) * c.zpitch + (x + c.zx))];
-    }
+    uint32_t ZAt(int x, int y) const { return zcells[size_t((y + c.zy) * c.zpitch + (x + c.zx))]; }
 };
 
-}  // namespace rastertest
+} // namespace rastertest

@@ -20,8 +20,7 @@ namespace {
 
 constexpr int kW = 40, kH = 36, kX0 = 3, kY0 = 2, kX1 = 34, kY1 = 31;
 
-TAVFXTLVERTEX RandomVertex(std::mt19937& rng, int x0, int y0, int x1, int y1)
-{
+TAVFXTLVERTEX RandomVertex(std::mt19937& rng, int x0, int y0, int x1, int y1) {
     auto in = [&](int lo, int hi) { return lo + int(rng() % uint32_t(hi - lo + 1)); };
     TAVFXTLVERTEX v{};
     v.x = in(x0, x1);
@@ -37,22 +36,22 @@ TAVFXTLVERTEX RandomVertex(std::mt19937& rng, int x0, int y0, int x1, int y1)
 
 // Three random vertices; one triangle in four is small, one in eight has all three on
 // one row and one in eight two on one row.
-void RandomTriangle(std::mt19937& rng, TAVFXTLVERTEX t[3])
-{
+void RandomTriangle(std::mt19937& rng, TAVFXTLVERTEX t[3]) {
     const int kind = int(rng() % 8);
     if (kind < 2) {
         const int cx = kX0 + int(rng() % (kX1 - kX0 - 3)), cy = kY0 + int(rng() % (kY1 - kY0 - 3));
-        for (int i = 0; i < 3; ++i) t[i] = RandomVertex(rng, cx, cy, cx + 3, cy + 3);
+        for (int i = 0; i < 3; ++i)
+            t[i] = RandomVertex(rng, cx, cy, cx + 3, cy + 3);
     } else {
-        for (int i = 0; i < 3; ++i) t[i] = RandomVertex(rng, kX0, kY0, kX1, kY1);
+        for (int i = 0; i < 3; ++i)
+            t[i] = RandomVertex(rng, kX0, kY0, kX1, kY1);
     }
     if (kind == 2) t[1].y = t[2].y = t[0].y;
     if (kind == 3) t[1].y = t[0].y;
     if (kind == 4) t[2].y = t[1].y;
 }
 
-std::string Describe(const TAVFXTLVERTEX t[], int n)
-{
+std::string Describe(const TAVFXTLVERTEX t[], int n) {
     std::string s;
     for (int i = 0; i < n; ++i)
         s += "(" + std::to_string(t[i].x) + "," + std::to_string(t[i].y) + " z" +
@@ -62,14 +61,12 @@ std::string Describe(const TAVFXTLVERTEX t[], int n)
     return s;
 }
 
-void ExpectSame(const FillSurface& got, const FillSurface& want, const std::string& what)
-{
+void ExpectSame(const FillSurface& got, const FillSurface& want, const std::string& what) {
     ASSERT_EQ(got.pixels, want.pixels) << what;
     ASSERT_EQ(got.zcells, want.zcells) << what;
 }
 
-TEST(FillerTest, EveryTriangleFillerDrawsWhatTheReferenceDraws)
-{
+TEST(FillerTest, EveryTriangleFillerDrawsWhatTheReferenceDraws) {
     std::mt19937 rng(1234);
     FillSurface base(kW, kH, kX0, kY0, kX1, kY1);
     base.RandomiseTables(rng);
@@ -88,8 +85,7 @@ TEST(FillerTest, EveryTriangleFillerDrawsWhatTheReferenceDraws)
     }
 }
 
-TEST(FillerTest, EveryRectFillerDrawsWhatTheReferenceDraws)
-{
+TEST(FillerTest, EveryRectFillerDrawsWhatTheReferenceDraws) {
     std::mt19937 rng(99);
     FillSurface base(kW, kH, kX0, kY0, kX1, kY1);
     base.RandomiseTables(rng);
@@ -122,8 +118,7 @@ TEST(FillerTest, EveryRectFillerDrawsWhatTheReferenceDraws)
     }
 }
 
-TEST(FillerTest, EveryLineFillerDrawsWhatTheReferenceDraws)
-{
+TEST(FillerTest, EveryLineFillerDrawsWhatTheReferenceDraws) {
     std::mt19937 rng(7);
     FillSurface base(kW, kH, kX0, kY0, kX1, kY1);
     base.RandomiseTables(rng);
@@ -133,7 +128,7 @@ TEST(FillerTest, EveryLineFillerDrawsWhatTheReferenceDraws)
             base.Randomise(rng);
             TAVFXTLVERTEX e[2] = {RandomVertex(rng, kX0, kY0, kX1, kY1),
                                   RandomVertex(rng, kX0, kY0, kX1, kY1)};
-            if (round % 5 == 0) e[1] = e[0];  // a single point
+            if (round % 5 == 0) e[1] = e[0]; // a single point
             FillSurface got(base), want(base);
             EXPECT_EQ(entry.fill(got.c, &e[0], &e[1]), 1);
             ReferenceLine(want.c, DepthOfName(entry.name), e[0], e[1]);
@@ -146,9 +141,8 @@ TEST(FillerTest, EveryLineFillerDrawsWhatTheReferenceDraws)
 // lie inside it: the reference draws the whole line on a big target holding a copy of the
 // small one, and inside the small target's clip rectangle the two must agree while
 // nothing outside it changes.
-TEST(FillerTest, LinesWithEndsOutsideDrawTheirPartInside)
-{
-    constexpr int kBig = 160, kOff = 60;  // small pixel (x, y) is big pixel (x + kOff, y + kOff)
+TEST(FillerTest, LinesWithEndsOutsideDrawTheirPartInside) {
+    constexpr int kBig = 160, kOff = 60; // small pixel (x, y) is big pixel (x + kOff, y + kOff)
     std::mt19937 rng(5);
     FillSurface small(kW, kH, kX0, kY0, kX1, kY1);
     FillSurface big(kBig, kBig, 0, 0, kBig - 1, kBig - 1);
@@ -164,7 +158,8 @@ TEST(FillerTest, LinesWithEndsOutsideDrawTheirPartInside)
                         big.zcells[size_t((y + kOff) * kBig + x + kOff)] = small.ZAt(x, y);
                 }
             TAVFXTLVERTEX e[2];
-            for (auto& v : e) v = RandomVertex(rng, -kOff, -kOff, kBig - kOff - 1, kBig - kOff - 1);
+            for (auto& v : e)
+                v = RandomVertex(rng, -kOff, -kOff, kBig - kOff - 1, kBig - kOff - 1);
             const FillSurface before(small);
             entry.fill(small.c, &e[0], &e[1]);
             TAVFXTLVERTEX shifted[2] = {e[0], e[1]};
@@ -186,4 +181,4 @@ TEST(FillerTest, LinesWithEndsOutsideDrawTheirPartInside)
     }
 }
 
-}  // namespace
+} // namespace

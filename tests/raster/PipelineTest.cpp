@@ -13,8 +13,7 @@ using namespace rastertest;
 namespace {
 
 // Camera at the origin looking along +z, 90 degrees, near 1, far 100.
-void Camera(RasterFixture& f)
-{
+void Camera(RasterFixture& f) {
     TAVFXMATRIX id = tavIdentityMatrix();
     TAVFXMATRIX p = tavProjectMatrix(102944, 65536, 65536, 100 * 65536);
     f.raster->SetMatrix(0, id);
@@ -22,8 +21,7 @@ void Camera(RasterFixture& f)
     f.raster->SetMatrix(2, p);
 }
 
-TAVFXVERTEX Model(double x, double y, double z)
-{
+TAVFXVERTEX Model(double x, double y, double z) {
     TAVFXVERTEX v{};
     v.x = int32_t(x * 65536);
     v.y = int32_t(y * 65536);
@@ -32,14 +30,12 @@ TAVFXVERTEX Model(double x, double y, double z)
     return v;
 }
 
-int DrawModel(RasterFixture& f, std::vector<TAVFXVERTEX> v, std::vector<WORD> idx)
-{
+int DrawModel(RasterFixture& f, std::vector<TAVFXVERTEX> v, std::vector<WORD> idx) {
     return f.raster->DrawIndexedVertexes(TAVFXVT_VERTEX, v.data(), int(v.size()), idx.data(),
                                          int(idx.size()), 0);
 }
 
-TEST(PipelineTest, OnlyTheThreeVertexTypesAreDrawn)
-{
+TEST(PipelineTest, OnlyTheThreeVertexTypesAreDrawn) {
     RasterFixture f;
     std::vector<TAVFXTLVERTEX> v = {TL(1, 1), TL(9, 1), TL(1, 9)};
     std::vector<WORD> idx = {0, 1, 2};
@@ -49,16 +45,15 @@ TEST(PipelineTest, OnlyTheThreeVertexTypesAreDrawn)
     EXPECT_GT(f.Count(200), 0);
 }
 
-TEST(PipelineTest, CullModesDropOneWindingInEachSpace)
-{
+TEST(PipelineTest, CullModesDropOneWindingInEachSpace) {
     // On screen (y down) A = (0,0), (10,0), (0,10) has a positive cross product; B runs the
     // other way. In view space (y up) the same triangles mirror, so both stages agree.
     struct Case {
         DWORD mode;
         bool drawsA, drawsB;
     };
-    for (const Case& k : {Case{1, true, true}, Case{2, true, false}, Case{3, false, true},
-                          Case{0, true, true}}) {
+    for (const Case& k :
+         {Case{1, true, true}, Case{2, true, false}, Case{3, false, true}, Case{0, true, true}}) {
         SCOPED_TRACE(k.mode);
         RasterFixture f;
         f.raster->SetRasterState(TAVFXRS_CULLMODE, k.mode);
@@ -81,8 +76,7 @@ TEST(PipelineTest, CullModesDropOneWindingInEachSpace)
     }
 }
 
-TEST(PipelineTest, TrianglesSharingAnOutsideFlagAreDroppedAndDepthNeverClips)
-{
+TEST(PipelineTest, TrianglesSharingAnOutsideFlagAreDroppedAndDepthNeverClips) {
     struct Case {
         const char* what;
         std::vector<TAVFXTLVERTEX> v;
@@ -91,7 +85,9 @@ TEST(PipelineTest, TrianglesSharingAnOutsideFlagAreDroppedAndDepthNeverClips)
     const Case cases[] = {
         {"all left", {TL(-9, 1), TL(-1, 5), TL(-5, 9)}, false},
         {"all below", {TL(1, 30), TL(9, 25), TL(5, 40)}, false},
-        {"all nearer than the range", {TL(1, 1, 200, 70000), TL(9, 1, 200, 70000), TL(1, 9, 200, 70000)}, false},
+        {"all nearer than the range",
+         {TL(1, 1, 200, 70000), TL(9, 1, 200, 70000), TL(1, 9, 200, 70000)},
+         false},
         {"all behind the range", {TL(1, 1, 200, -5), TL(9, 1, 200, -5), TL(1, 9, 200, -5)}, false},
         {"one beyond the range", {TL(1, 1, 200, 70000), TL(9, 1), TL(1, 9)}, true},
         // Left and right of the viewport but not on one side: clipped, not dropped.
@@ -104,8 +100,7 @@ TEST(PipelineTest, TrianglesSharingAnOutsideFlagAreDroppedAndDepthNeverClips)
     }
 }
 
-TEST(PipelineTest, ScreenClippingFillsExactlyTheViewport)
-{
+TEST(PipelineTest, ScreenClippingFillsExactlyTheViewport) {
     RasterFixture f;
     f.raster->SetViewport(5, 4, 16, 12, 0, 65535);
     f.DrawTL({TL(-100, -100), TL(300, -100), TL(-100, 300)}, {0, 1, 2});
@@ -115,8 +110,7 @@ TEST(PipelineTest, ScreenClippingFillsExactlyTheViewport)
                 << x << "," << y;
 }
 
-TEST(PipelineTest, ViewClippingKeepsWhatLiesInsideTheFrustum)
-{
+TEST(PipelineTest, ViewClippingKeepsWhatLiesInsideTheFrustum) {
     // A huge triangle around the view axis, crossing the near plane: what remains covers
     // the whole viewport.
     RasterFixture f;
@@ -134,12 +128,11 @@ TEST(PipelineTest, ViewClippingKeepsWhatLiesInsideTheFrustum)
     EXPECT_EQ(g.Count(255), 0);
 }
 
-TEST(PipelineTest, SortingDrawsTheSmallerDepthSumFirst)
-{
+TEST(PipelineTest, SortingDrawsTheSmallerDepthSumFirst) {
     // Two overlapping triangles; the second submitted has the smaller depth sum (farther).
     struct Case {
         DWORD sort;
-        int front;  // level on top where they overlap
+        int front; // level on top where they overlap
     };
     for (const Case& k : {Case{0, 60}, Case{1, 50}}) {
         RasterFixture f;
@@ -153,17 +146,17 @@ TEST(PipelineTest, SortingDrawsTheSmallerDepthSumFirst)
 
 // Random screen triangles, many crossing the viewport's sides.
 void RandomScreenList(std::mt19937& rng, int vertices, int triangles, std::vector<TAVFXTLVERTEX>& v,
-                      std::vector<WORD>& idx)
-{
+                      std::vector<WORD>& idx) {
     v.clear();
     idx.clear();
     for (int i = 0; i < vertices; ++i)
-        v.push_back(TL(int(rng() % 60) - 14, int(rng() % 50) - 13, int(rng() % 256), int(rng() % 65536)));
-    for (int i = 0; i < 3 * triangles; ++i) idx.push_back(WORD(rng() % uint32_t(vertices)));
+        v.push_back(
+            TL(int(rng() % 60) - 14, int(rng() % 50) - 13, int(rng() % 256), int(rng() % 65536)));
+    for (int i = 0; i < 3 * triangles; ++i)
+        idx.push_back(WORD(rng() % uint32_t(vertices)));
 }
 
-TEST(PipelineTest, ListsLongerThanThePoolsDrawAsTheirTrianglesOneByOne)
-{
+TEST(PipelineTest, ListsLongerThanThePoolsDrawAsTheirTrianglesOneByOne) {
     std::mt19937 rng(11);
     for (int vertices : {40, 700, 3000}) {
         SCOPED_TRACE(vertices);
@@ -174,7 +167,8 @@ TEST(PipelineTest, ListsLongerThanThePoolsDrawAsTheirTrianglesOneByOne)
         whole.raster->SetViewport(2, 3, 25, 18, 0, 65535);
         single.raster->SetViewport(2, 3, 25, 18, 0, 65535);
         whole.DrawTL(v, idx);
-        for (size_t t = 0; t < idx.size(); t += 3) single.DrawTL(v, {idx[t], idx[t + 1], idx[t + 2]});
+        for (size_t t = 0; t < idx.size(); t += 3)
+            single.DrawTL(v, {idx[t], idx[t + 1], idx[t + 2]});
         EXPECT_EQ(whole.Pixels(), single.Pixels());
     }
 
@@ -189,16 +183,18 @@ TEST(PipelineTest, ListsLongerThanThePoolsDrawAsTheirTrianglesOneByOne)
                               double(rng() % 3000) / 100 - 2);
         mv.push_back(m);
     }
-    for (int i = 0; i < 3 * 1200; ++i) midx.push_back(WORD(rng() % mv.size()));
-    for (auto* f : {&whole, &single}) f->raster->SetRasterState(TAVFXRS_UNLITCOLOR, 0x4000);
+    for (int i = 0; i < 3 * 1200; ++i)
+        midx.push_back(WORD(rng() % mv.size()));
+    for (auto* f : {&whole, &single})
+        f->raster->SetRasterState(TAVFXRS_UNLITCOLOR, 0x4000);
     DrawModel(whole, mv, midx);
-    for (size_t t = 0; t < midx.size(); t += 3) DrawModel(single, mv, {midx[t], midx[t + 1], midx[t + 2]});
+    for (size_t t = 0; t < midx.size(); t += 3)
+        DrawModel(single, mv, {midx[t], midx[t + 1], midx[t + 2]});
     EXPECT_EQ(whole.Pixels(), single.Pixels());
     EXPECT_GT(whole.Count(0x40), 100);
 }
 
-TEST(PipelineTest, TrianglesNamingVerticesPastTheArrayAreDropped)
-{
+TEST(PipelineTest, TrianglesNamingVerticesPastTheArrayAreDropped) {
     RasterFixture f, g;
     const std::vector<TAVFXTLVERTEX> v = {TL(1, 1), TL(9, 1), TL(1, 9), TL(20, 5, 90)};
     f.DrawTL(v, {0, 1, 2, 0, 1, 4, 3, 3, 60000, 3, 1, 2});
@@ -212,8 +208,7 @@ TEST(PipelineTest, TrianglesNamingVerticesPastTheArrayAreDropped)
     EXPECT_GT(h.Count(200), 0);
 }
 
-TEST(PipelineTest, UnlitAndLitVerticesCarryTheirLevelToThePixels)
-{
+TEST(PipelineTest, UnlitAndLitVerticesCarryTheirLevelToThePixels) {
     RasterFixture f;
     Camera(f);
     const std::vector<TAVFXVERTEX> tri = {Model(-1, 1, 4), Model(1, 1, 4), Model(-1, -1, 4)};
@@ -234,11 +229,10 @@ TEST(PipelineTest, UnlitAndLitVerticesCarryTheirLevelToThePixels)
     f.raster->SetLight(0, nullptr);
     f.Fill(0);
     DrawModel(f, tri, {0, 1, 2});
-    EXPECT_EQ(f.Count(0), RasterFixture::kW * RasterFixture::kH);  // level 0 everywhere
+    EXPECT_EQ(f.Count(0), RasterFixture::kW * RasterFixture::kH); // level 0 everywhere
 }
 
-TEST(LightingTest, LightsAddToTheAmbientLevel)
-{
+TEST(LightingTest, LightsAddToTheAmbientLevel) {
     using tavraster::PipeVertex;
     const TAVFXMATRIX view = tavIdentityMatrix();
     struct Case {
@@ -251,13 +245,28 @@ TEST(LightingTest, LightsAddToTheAmbientLevel)
     const Case cases[] = {
         {"ambient only", {}, 0x3456, 0x34FF},
         {"negative ambient", {}, -5000, 0x00FF},
-        {"directional, facing", {TAVFXLIGHT_DIRECTIONAL, 0, 0, 65536, 0, 0, 0, 0, 0x4000}, 0x1000, 0x50FF},
-        {"directional, from behind", {TAVFXLIGHT_DIRECTIONAL, 0, 0, -65536, 0, 0, 0, 0, 0x4000}, 0x1000, 0x10FF},
+        {"directional, facing",
+         {TAVFXLIGHT_DIRECTIONAL, 0, 0, 65536, 0, 0, 0, 0, 0x4000},
+         0x1000,
+         0x50FF},
+        {"directional, from behind",
+         {TAVFXLIGHT_DIRECTIONAL, 0, 0, -65536, 0, 0, 0, 0, 0x4000},
+         0x1000,
+         0x10FF},
         {"saturating", {TAVFXLIGHT_DIRECTIONAL, 0, 0, 65536, 0, 0, 0, 0, 0x40000}, 0x1000, 0xFFFF},
-        {"point light on the vertex", {TAVFXLIGHT_POINT, 0, 0, 0, 0, 0, 4 << 16, 2 << 16, 0x8000}, 0, 0x80FF},
+        {"point light on the vertex",
+         {TAVFXLIGHT_POINT, 0, 0, 0, 0, 0, 4 << 16, 2 << 16, 0x8000},
+         0,
+         0x80FF},
         // Squared distance 1 of range^2 4: three quarters of the intensity.
-        {"point light, halfway", {TAVFXLIGHT_POINT, 0, 0, 0, 0, 65536, 4 << 16, 2 << 16, 0x8000}, 0, 0x60FF},
-        {"point light, out of range", {TAVFXLIGHT_POINT, 0, 0, 0, 0, 3 << 16, 4 << 16, 2 << 16, 0x8000}, 0, 0x00FF},
+        {"point light, halfway",
+         {TAVFXLIGHT_POINT, 0, 0, 0, 0, 65536, 4 << 16, 2 << 16, 0x8000},
+         0,
+         0x60FF},
+        {"point light, out of range",
+         {TAVFXLIGHT_POINT, 0, 0, 0, 0, 3 << 16, 4 << 16, 2 << 16, 0x8000},
+         0,
+         0x00FF},
         {"unknown type", {2, 0, 0, 65536, 0, 0, 0, 0, 0x4000}, 0x1000, 0x10FF},
     };
     for (const Case& k : cases) {
@@ -268,8 +277,7 @@ TEST(LightingTest, LightsAddToTheAmbientLevel)
     }
 }
 
-TEST(LightingTest, EnvironmentMappingTakesUAndVFromTheNormal)
-{
+TEST(LightingTest, EnvironmentMappingTakesUAndVFromTheNormal) {
     using tavraster::PipeVertex;
     PipeVertex v[3] = {{0, 0, 0, 0, 0, uint32_t(-65536), 7, 7},
                        {0, 0, 0, 65536, 0, 0, 7, 7},
@@ -283,8 +291,7 @@ TEST(LightingTest, EnvironmentMappingTakesUAndVFromTheNormal)
     EXPECT_EQ(v[2].v, 1024);
 }
 
-TEST(PipelineTest, LinesAreClippedToTheViewport)
-{
+TEST(PipelineTest, LinesAreClippedToTheViewport) {
     RasterFixture f;
     f.raster->SetViewport(2, 1, 28, 20, 0, 65535);
     TAVFXVECTOR a{-10, 5, 100}, b{100, 5, 100};
@@ -300,8 +307,7 @@ TEST(PipelineTest, LinesAreClippedToTheViewport)
     EXPECT_EQ(*f.Pixel(3, 9), 0x38);
 }
 
-TEST(PipelineTest, ZFormsStayOnTheZBuffer)
-{
+TEST(PipelineTest, ZFormsStayOnTheZBuffer) {
     // A viewport-sized z-buffer, then a larger viewport: the z forms draw only where there
     // are z cells, the plain forms everywhere in the viewport.
     RasterFixture f;
@@ -324,4 +330,4 @@ TEST(PipelineTest, ZFormsStayOnTheZBuffer)
     EXPECT_EQ(g.Count(200), RasterFixture::kW * RasterFixture::kH);
 }
 
-}  // namespace
+} // namespace

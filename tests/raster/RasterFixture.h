@@ -20,8 +20,7 @@ struct RasterFixture {
     tavtest::Ref<TAVStdCanvas> canvas{TAVStdCanvas::Create()};
     tavtest::Ref<TAVFXRaster8S> raster{TAVFXRaster8S::Create()};
 
-    RasterFixture(int w = kW, int h = kH)
-    {
+    RasterFixture(int w = kW, int h = kH) {
         canvas->Reset(w, h, 8);
         TAVPalette* pal = TAVPalette::Create();
         canvas->SetPal(pal);
@@ -33,37 +32,35 @@ struct RasterFixture {
         raster->BeginRast();
     }
 
-    void Fill(uint8_t value)
-    {
+    void Fill(uint8_t value) {
         for (int y = 0; y < canvas->height; ++y)
-            for (int x = 0; x < canvas->width; ++x) *Pixel(x, y) = value;
+            for (int x = 0; x < canvas->width; ++x)
+                *Pixel(x, y) = value;
     }
     uint8_t* Pixel(int x, int y) { return static_cast<uint8_t*>(canvas->LockData(x, y)); }
-    std::vector<uint8_t> Pixels()
-    {
+    std::vector<uint8_t> Pixels() {
         std::vector<uint8_t> p;
         for (int y = 0; y < canvas->height; ++y)
-            for (int x = 0; x < canvas->width; ++x) p.push_back(*Pixel(x, y));
+            for (int x = 0; x < canvas->width; ++x)
+                p.push_back(*Pixel(x, y));
         return p;
     }
-    int Count(uint8_t value)
-    {
+    int Count(uint8_t value) {
         int n = 0;
-        for (uint8_t p : Pixels()) n += p == value;
+        for (uint8_t p : Pixels())
+            n += p == value;
         return n;
     }
 
     // Draws a list of screen vertices.
-    int DrawTL(std::vector<TAVFXTLVERTEX> v, std::vector<WORD> idx)
-    {
+    int DrawTL(std::vector<TAVFXTLVERTEX> v, std::vector<WORD> idx) {
         return raster->DrawIndexedVertexes(TAVFXVT_TLVERTEX, v.data(), int(v.size()), idx.data(),
                                            int(idx.size()), 0);
     }
 };
 
 // A screen vertex with the light level `level` (and palette index 1).
-inline TAVFXTLVERTEX TL(int x, int y, int level = 200, int z = 1000)
-{
+inline TAVFXTLVERTEX TL(int x, int y, int level = 200, int z = 1000) {
     TAVFXTLVERTEX v{};
     v.x = x;
     v.y = y;
@@ -73,4 +70,4 @@ inline TAVFXTLVERTEX TL(int x, int y, int level = 200, int z = 1000)
     return v;
 }
 
-}  // namespace rastertest
+} // namespace rastertest

@@ -11,16 +11,15 @@ using namespace rastertest;
 
 namespace {
 
-TEST(RasterStateTest, StatesStartAtTheirDefaultsAndUnknownIdsAreIgnored)
-{
+TEST(RasterStateTest, StatesStartAtTheirDefaultsAndUnknownIdsAreIgnored) {
     tavtest::Ref<TAVFXRaster8S> r(TAVFXRaster8S::Create());
     const struct {
         DWORD id, value;
-    } defaults[] = {{TAVFXRS_PERSPECTIVE, 0}, {TAVFXRS_SHADEMODE, 1}, {TAVFXRS_COLORKEY, 0},
-                    {TAVFXRS_COLORKEYENABLE, 0}, {TAVFXRS_LIGHTING, 0}, {TAVFXRS_AMBIENT, 32768},
-                    {TAVFXRS_UNLITCOLOR, 65535}, {TAVFXRS_ENVMAP, 0}, {TAVFXRS_CULLMODE, 1},
-                    {TAVFXRS_ZENABLE, 0}, {TAVFXRS_SORT, 0}, {TAVFXRS_ZWRITE, 1},
-                    {TAVFXRS_ZREAD, 1}, {TAVFXRS_W2ZTABLE, 1}, {TAVFXRS_ZBASE, 32768}};
+    } defaults[] = {{TAVFXRS_PERSPECTIVE, 0},    {TAVFXRS_SHADEMODE, 1}, {TAVFXRS_COLORKEY, 0},
+                    {TAVFXRS_COLORKEYENABLE, 0}, {TAVFXRS_LIGHTING, 0},  {TAVFXRS_AMBIENT, 32768},
+                    {TAVFXRS_UNLITCOLOR, 65535}, {TAVFXRS_ENVMAP, 0},    {TAVFXRS_CULLMODE, 1},
+                    {TAVFXRS_ZENABLE, 0},        {TAVFXRS_SORT, 0},      {TAVFXRS_ZWRITE, 1},
+                    {TAVFXRS_ZREAD, 1},          {TAVFXRS_W2ZTABLE, 1},  {TAVFXRS_ZBASE, 32768}};
     for (const auto& d : defaults) {
         DWORD v = 12345;
         r->GetRasterState(d.id, &v);
@@ -35,15 +34,14 @@ TEST(RasterStateTest, StatesStartAtTheirDefaultsAndUnknownIdsAreIgnored)
     EXPECT_EQ(v, 777u);
 }
 
-TEST(RasterStateTest, ResetAcceptsEightBitsOnceWithAPalettedTarget)
-{
+TEST(RasterStateTest, ResetAcceptsEightBitsOnceWithAPalettedTarget) {
     tavtest::Ref<TAVFXRaster8S> r(TAVFXRaster8S::Create());
     EXPECT_EQ(r->Reset(16), 0);
     EXPECT_EQ(r->Reset(8), 1);
     ASSERT_NE(r->lightPal, nullptr);
     EXPECT_EQ(r->lightPal->numRows, 256);
     EXPECT_EQ(r->lightPal->table[7 * 256 + 99], 99);
-    EXPECT_EQ(r->Reset(8), 0);  // a light table is set already
+    EXPECT_EQ(r->Reset(8), 0); // a light table is set already
 
     tavtest::Ref<TAVFXRaster8S> noPalette(TAVFXRaster8S::Create());
     tavtest::Ref<TAVStdCanvas> c(TAVStdCanvas::Create());
@@ -54,8 +52,7 @@ TEST(RasterStateTest, ResetAcceptsEightBitsOnceWithAPalettedTarget)
     EXPECT_EQ(noPalette->Reset(8), 0);
 }
 
-TEST(RasterStateTest, ZBaseRisesEachClearAndRestartsPastTheLimit)
-{
+TEST(RasterStateTest, ZBaseRisesEachClearAndRestartsPastTheLimit) {
     RasterFixture f;
     ASSERT_EQ(f.raster->CreateZBuffer(0), 1);
     auto base = [&] {
@@ -85,18 +82,16 @@ TEST(RasterStateTest, ZBaseRisesEachClearAndRestartsPastTheLimit)
     EXPECT_EQ(*outside, 456u);
 }
 
-TEST(RasterStateTest, ClearFillsTheViewportOnTheTarget)
-{
+TEST(RasterStateTest, ClearFillsTheViewportOnTheTarget) {
     RasterFixture f;
-    f.raster->SetViewport(28, -3, 10, 6, 0, 65535);  // reaches past the right and top
+    f.raster->SetViewport(28, -3, 10, 6, 0, 65535); // reaches past the right and top
     f.raster->Clear(9, 0, 1);
     for (int y = 0; y < RasterFixture::kH; ++y)
         for (int x = 0; x < RasterFixture::kW; ++x)
             EXPECT_EQ(*f.Pixel(x, y), (x >= 28 && y <= 2) ? 9 : 0) << x << "," << y;
 }
 
-TEST(RasterStateTest, ProjectionGivesPlanesFrustumEdgesAndScreenPositions)
-{
+TEST(RasterStateTest, ProjectionGivesPlanesFrustumEdgesAndScreenPositions) {
     RasterFixture f(101, 61);
     f.raster->SetViewport(0, 0, 101, 61, 0, 65535);
     // 90 degrees (projection [0] = 1.0), near 1, far 100.
@@ -143,8 +138,7 @@ TEST(RasterStateTest, ProjectionGivesPlanesFrustumEdgesAndScreenPositions)
     EXPECT_EQ(f.raster->GetMatrix(3, &got), 0);
 }
 
-TEST(RasterStateTest, ZBuffersComeFromTheCanvasOrAreMadeToSize)
-{
+TEST(RasterStateTest, ZBuffersComeFromTheCanvasOrAreMadeToSize) {
     RasterFixture f;
     EXPECT_EQ(f.raster->GetZBufferImage(), nullptr);
     f.raster->SetViewport(4, 5, 10, 6, 0, 65535);
@@ -167,8 +161,7 @@ TEST(RasterStateTest, ZBuffersComeFromTheCanvasOrAreMadeToSize)
     EXPECT_EQ(f.raster->GetZBufferImage(), nullptr);
 }
 
-TEST(RasterStateTest, ScratchPoolsHandOutFreeBuffersUntilNoneIsLeft)
-{
+TEST(RasterStateTest, ScratchPoolsHandOutFreeBuffersUntilNoneIsLeft) {
     tavtest::Ref<TAVFXRaster8S> r(TAVFXRaster8S::Create());
     int slots[TAVFXRaster8S::VERTEX_POOL_SLOTS];
     for (int i = 0; i < TAVFXRaster8S::VERTEX_POOL_SLOTS; ++i) {
@@ -183,7 +176,7 @@ TEST(RasterStateTest, ScratchPoolsHandOutFreeBuffersUntilNoneIsLeft)
     int islot = -1;
     EXPECT_EQ(r->GetRastTmpIMem(&islot), r->indexPool[0]);
     r->FreeRastTmpIMem(islot);
-    r->FreeRastTmpIMem(99);  // ignored
+    r->FreeRastTmpIMem(99); // ignored
 }
 
-}  // namespace
+} // namespace

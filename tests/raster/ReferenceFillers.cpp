@@ -10,8 +10,7 @@ using tavraster::FillContext;
 
 namespace rastertest {
 
-int DepthOfName(const char* name)
-{
+int DepthOfName(const char* name) {
     const std::string s(name);
     auto ends = [&](const std::string& e) {
         return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
@@ -22,8 +21,7 @@ int DepthOfName(const char* name)
     return 0;
 }
 
-TriangleOptions TriangleOptionsOf(const char* name)
-{
+TriangleOptions TriangleOptionsOf(const char* name) {
     const std::string s(name);
     const size_t at = std::string("RastTriangle").size();
     TriangleOptions o;
@@ -41,8 +39,7 @@ struct Raw {
     int64_t x, level, u, v, z;
 };
 
-Raw RawOf(const TAVFXTLVERTEX& p, bool perspective)
-{
+Raw RawOf(const TAVFXTLVERTEX& p, bool perspective) {
     Raw r{p.x, (p.color >> 8) & 0xFF, p.u, p.v, std::clamp(p.z, 0, 65535)};
     if (perspective) {
         r.u = tavFixMul(p.u, p.rhw);
@@ -52,8 +49,7 @@ Raw RawOf(const TAVFXTLVERTEX& p, bool perspective)
 }
 
 // An edge value k rows below its upper vertex, as a 32-bit pattern.
-uint32_t EdgeValue(int64_t top, int64_t bottom, int shift, int64_t rows, int64_t k)
-{
+uint32_t EdgeValue(int64_t top, int64_t bottom, int shift, int64_t rows, int64_t k) {
     const int64_t d = (bottom - top) * (int64_t(1) << shift);
     const uint32_t step = uint32_t(rows != 0 ? d / rows : d);
     return uint32_t(top * (int64_t(1) << shift)) + uint32_t(k) * step;
@@ -64,8 +60,7 @@ struct Values {
     uint32_t level, u, v, z;
 };
 
-Values EdgeAt(const Raw& p, const Raw& q, int64_t rows, int64_t k, int zShift)
-{
+Values EdgeAt(const Raw& p, const Raw& q, int64_t rows, int64_t k, int zShift) {
     Values r;
     const int64_t d = (q.x - p.x) * 65536;
     r.x = int32_t(((p.x << 16) | 0x8000) + k * (rows != 0 ? d / rows : d));
@@ -76,26 +71,22 @@ Values EdgeAt(const Raw& p, const Raw& q, int64_t rows, int64_t k, int zShift)
     return r;
 }
 
-uint32_t Lerp32(uint32_t l, uint32_t r, int64_t n, int64_t i)
-{
+uint32_t Lerp32(uint32_t l, uint32_t r, int64_t n, int64_t i) {
     return l + uint32_t(i) * uint32_t(int32_t(r - l) / n);
 }
 
-uint32_t LerpDepth(uint32_t l, uint32_t r, int64_t n, int64_t i)
-{
+uint32_t LerpDepth(uint32_t l, uint32_t r, int64_t n, int64_t i) {
     return l + uint32_t(i) * uint32_t((int64_t(r) - int64_t(l)) / n);
 }
 
-uint32_t CorrectedCoord(const FillContext& c, uint32_t product, uint32_t z)
-{
+uint32_t CorrectedCoord(const FillContext& c, uint32_t product, uint32_t z) {
     return uint32_t(tavFixMul(int32_t(product), tavraster::LookupW(c.depthToW, int32_t(z >> 6))));
 }
 
-}  // namespace
+} // namespace
 
 void ReferenceTriangle(const FillContext& c, const TriangleOptions& o, const TAVFXTLVERTEX& a,
-                       const TAVFXTLVERTEX& b, const TAVFXTLVERTEX& d)
-{
+                       const TAVFXTLVERTEX& b, const TAVFXTLVERTEX& d) {
     const TAVFXTLVERTEX* v[3] = {&a, &b, &d};
     std::stable_sort(v, v + 3, [](auto* p, auto* q) { return p->y < q->y; });
     const TAVFXTLVERTEX &top = *v[0], &mid = *v[1], &bot = *v[2];
@@ -109,13 +100,14 @@ void ReferenceTriangle(const FillContext& c, const TriangleOptions& o, const TAV
         const int64_t d = (q.x - p.x) * 65536;
         return int32_t(rows != 0 ? d / rows : d);
     };
-    const bool fullLeft = top.y == mid.y ? mid.x >= top.x
-                                         : slope(rt, rb, fullRows) <= slope(rt, rm, upperRows);
+    const bool fullLeft =
+        top.y == mid.y ? mid.x >= top.x : slope(rt, rb, fullRows) <= slope(rt, rm, upperRows);
 
     const uint32_t topIndex = top.color & 0xFF;
     const uint32_t flatSolid =
         c.light[(topIndex << 8) + (((top.color >> 8) & 0xFF) + ((mid.color >> 8) & 0xFF) +
-                                   ((bot.color >> 8) & 0xFF)) / 3];
+                                   ((bot.color >> 8) & 0xFF)) /
+                                      3];
     const uint32_t flatLevel = (a.color >> 8) & 0xFF;
 
     for (int64_t y = top.y; y <= bot.y; ++y) {
@@ -153,7 +145,8 @@ void ReferenceTriangle(const FillContext& c, const TriangleOptions& o, const TAV
             if ((o.depth == 1 || o.depth == 3) && *cell > zv) continue;
             uint8_t out;
             if (o.texels != 0) {
-                const uint32_t t = c.texels[((u >> c.uShift) & c.uMask) + ((vv >> c.vShift) & c.vMask)];
+                const uint32_t t =
+                    c.texels[((u >> c.uShift) & c.uMask) + ((vv >> c.vShift) & c.vMask)];
                 if (o.texels == 1 && t == c.colorKey) continue;
                 out = c.light[(t << 8) + (o.gouraud ? level >> 16 : flatLevel)];
             } else {
@@ -166,8 +159,7 @@ void ReferenceTriangle(const FillContext& c, const TriangleOptions& o, const TAV
 }
 
 void ReferenceRect(const FillContext& c, bool keyed, bool fx, int depth,
-                   const tavraster::RectPrimitive& r)
-{
+                   const tavraster::RectPrimitive& r) {
     const uint32_t zv = c.zbase + uint32_t(std::clamp(r.depth, 0, 65535));
     // Per axis: first drawn pixel, count, and the coordinate of pixel i.
     struct Axis {
@@ -203,8 +195,8 @@ void ReferenceRect(const FillContext& c, bool keyed, bool fx, int depth,
         }
 }
 
-void ReferenceLine(const FillContext& c, int depth, const TAVFXTLVERTEX& a, const TAVFXTLVERTEX& b)
-{
+void ReferenceLine(const FillContext& c, int depth, const TAVFXTLVERTEX& a,
+                   const TAVFXTLVERTEX& b) {
     const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
     const bool alongX = std::abs(dx) >= std::abs(dy);
     const int64_t n = alongX ? std::abs(dx) : std::abs(dy);
@@ -214,7 +206,9 @@ void ReferenceLine(const FillContext& c, int depth, const TAVFXTLVERTEX& a, cons
         const int64_t m0 = alongX ? a.y : a.x, dm = alongX ? dy : dx;
         const int64_t minor = ((m0 << 16) + 0x8000 + k * (n ? dm * 65536 / n : 0)) >> 16;
         const int32_t x = int32_t(alongX ? major : minor), y = int32_t(alongX ? minor : major);
-        const uint32_t zv = c.zbase + ((uint32_t(z0 << 16) + uint32_t(k) * uint32_t(n ? (z1 - z0) * 65536 / n : 0)) >> 16);
+        const uint32_t zv =
+            c.zbase +
+            ((uint32_t(z0 << 16) + uint32_t(k) * uint32_t(n ? (z1 - z0) * 65536 / n : 0)) >> 16);
         uint32_t* cell = depth ? c.ZCell(x, y) : nullptr;
         if ((depth == 1 || depth == 3) && *cell > zv) continue;
         c.Row(y)[x] = uint8_t(a.color);
@@ -222,4 +216,4 @@ void ReferenceLine(const FillContext& c, int depth, const TAVFXTLVERTEX& a, cons
     }
 }
 
-}  // namespace rastertest
+} // namespace rastertest

@@ -13,9 +13,9 @@ namespace rastertest {
 
 struct TriangleOptions {
     bool gouraud = false;
-    int mapping = 0;  // 0 affine, 1 perspective at span ends, 2 every 8 pixels
-    int texels = 0;   // 0 solid, 1 keyed, 2 opaque
-    int depth = 0;    // 0 none, 1 ZR, 2 ZW, 3 ZWR
+    int mapping = 0; // 0 affine, 1 perspective at span ends, 2 every 8 pixels
+    int texels = 0;  // 0 solid, 1 keyed, 2 opaque
+    int depth = 0;   // 0 none, 1 ZR, 2 ZW, 3 ZWR
 };
 
 // The options a triangle filler name spells ("RastTriangleGXKZWR").
@@ -35,4 +35,4 @@ void ReferenceLine(const tavraster::FillContext& c, int depth, const TAVFXTLVERT
 // Depth form spelled by a name's end: "" 0, "ZR" 1, "ZW" 2, "ZWR" 3.
 int DepthOfName(const char* name);
 
-}  // namespace rastertest
+} // namespace rastertest

@@ -12,28 +12,27 @@ using namespace rastertest;
 namespace {
 
 // A 2^order texture whose texel (x, y) is 1 + (x + 3 y) % 200 (never 0).
-tavtest::Ref<TAVFxTexture> Texture(int order, int format = 8)
-{
+tavtest::Ref<TAVFxTexture> Texture(int order, int format = 8) {
     TAVFxTexture* t = TAVFxTexture::Create();
     const int side = 1 << order;
     t->Reset(side, side, format);
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) *static_cast<uint8_t*>(t->LockData(x, y)) = uint8_t(1 + (x + 3 * y) % 200);
+        for (int x = 0; x < side; ++x)
+            *static_cast<uint8_t*>(t->LockData(x, y)) = uint8_t(1 + (x + 3 * y) % 200);
     return tavtest::Ref<TAVFxTexture>(t);
 }
 
 // A light table that gives every colour at every level itself, so pixels show texels.
-void TexelsAsTheyAre(RasterFixture& f)
-{
+void TexelsAsTheyAre(RasterFixture& f) {
     tavtest::Ref<TAVBlendTable8> t(TAVBlendTable8::Create());
     t->SetTableSize(256);
-    for (int i = 0; i < 65536; ++i) t->table[i] = uint8_t(i >> 8);
+    for (int i = 0; i < 65536; ++i)
+        t->table[i] = uint8_t(i >> 8);
     f.raster->SetLightPal(t.get());
 }
 
 // A textured triangle over most of the canvas, u and v running over several repeats.
-void DrawTexturedTriangle(RasterFixture& f)
-{
+void DrawTexturedTriangle(RasterFixture& f) {
     TAVFXTLVERTEX a = TL(1, 1, 200, 30000), b = TL(30, 2, 120, 20000), c = TL(3, 22, 60, 10000);
     a.u = 0, a.v = 0;
     b.u = 3000, b.v = -500;
@@ -42,11 +41,11 @@ void DrawTexturedTriangle(RasterFixture& f)
     f.DrawTL({a, b, c}, {0, 1, 2});
 }
 
-TEST(TextureDrawTest, PerspectiveThreeDrawsNothingFlatAndActsAsTwoWithGouraud)
-{
+TEST(TextureDrawTest, PerspectiveThreeDrawsNothingFlatAndActsAsTwoWithGouraud) {
     auto tex = Texture(4);
     RasterFixture flat3, gouraud3, gouraud2;
-    for (RasterFixture* f : {&flat3, &gouraud3, &gouraud2}) f->raster->SetTexture(tex.get());
+    for (RasterFixture* f : {&flat3, &gouraud3, &gouraud2})
+        f->raster->SetTexture(tex.get());
     flat3.raster->SetRasterState(TAVFXRS_PERSPECTIVE, 3);
     DrawTexturedTriangle(flat3);
     EXPECT_EQ(flat3.Count(0), RasterFixture::kW * RasterFixture::kH);
@@ -67,8 +66,7 @@ TEST(TextureDrawTest, PerspectiveThreeDrawsNothingFlatAndActsAsTwoWithGouraud)
     EXPECT_GT(flat3.Count(126), 0);
 }
 
-TEST(TextureDrawTest, TexturesTheFillersCannotAddressAreNotUsed)
-{
+TEST(TextureDrawTest, TexturesTheFillersCannotAddressAreNotUsed) {
     // An 8-bit texture of 16 x 16 texels draws texels; a 32-bit one is not a texture to
     // the 8-bit fillers, so the triangle is drawn in its solid colour (palette index 1).
     RasterFixture textured, deep;
@@ -96,9 +94,8 @@ TEST(TextureDrawTest, TexturesTheFillersCannotAddressAreNotUsed)
     EXPECT_GT(area - held.Count(0) - held.Count(1), 100);
 }
 
-TEST(TextureDrawTest, RectanglesAreCentredKeyedRemappedAndClippedThroughTheLastColumn)
-{
-    auto tex = Texture(2);  // texel (x, y) = 1 + x + 3 y
+TEST(TextureDrawTest, RectanglesAreCentredKeyedRemappedAndClippedThroughTheLastColumn) {
+    auto tex = Texture(2); // texel (x, y) = 1 + x + 3 y
     RasterFixture f;
     f.raster->SetTexture(tex.get());
     // 4 x 2 pixels centred on (10, 8): columns 8 ... 11, rows 7 ... 8, u over the whole
@@ -114,14 +111,15 @@ TEST(TextureDrawTest, RectanglesAreCentredKeyedRemappedAndClippedThroughTheLastC
     // Key: texel 2 is skipped. Fx: each texel through row 0 of the effect table.
     tavtest::Ref<TAVBlendTable8> fx(TAVBlendTable8::Create());
     fx->SetTableSize(1);
-    for (int i = 0; i < 256; ++i) fx->table[i] = uint8_t(255 - i);
+    for (int i = 0; i < 256; ++i)
+        fx->table[i] = uint8_t(255 - i);
     f.raster->SetFxPal(fx.get());
     f.raster->SetRasterState(TAVFXRS_COLORKEY, 2);
     f.raster->SetRasterState(TAVFXRS_COLORKEYENABLE, 1);
     f.Fill(0);
     f.raster->BurstRectTexScr(at, 4, 2, 0, 0, 1024, 512, 1);
     EXPECT_EQ(*f.Pixel(8, 7), 254);
-    EXPECT_EQ(*f.Pixel(9, 7), 0);  // texel 2
+    EXPECT_EQ(*f.Pixel(9, 7), 0); // texel 2
     EXPECT_EQ(*f.Pixel(10, 7), 252);
 
     // Past the viewport's right edge: drawn up to and including x1.
@@ -130,7 +128,8 @@ TEST(TextureDrawTest, RectanglesAreCentredKeyedRemappedAndClippedThroughTheLastC
     f.Fill(0);
     TAVFXVECTOR edge{19, 8, 500};
     f.raster->BurstRectTexScr(edge, 6, 2, 0, 0, 1024, 1024, 0);
-    for (int x = 0; x < RasterFixture::kW; ++x) EXPECT_EQ(*f.Pixel(x, 8) != 0, x >= 16 && x <= 19) << x;
+    for (int x = 0; x < RasterFixture::kW; ++x)
+        EXPECT_EQ(*f.Pixel(x, 8) != 0, x >= 16 && x <= 19) << x;
 
     // Depth 65535 and beyond draws nothing.
     f.Fill(0);
@@ -139,8 +138,7 @@ TEST(TextureDrawTest, RectanglesAreCentredKeyedRemappedAndClippedThroughTheLastC
     EXPECT_EQ(f.Count(0), RasterFixture::kW * RasterFixture::kH);
 }
 
-TEST(TextureDrawTest, ProjectedRectanglesScaleWithDistance)
-{
+TEST(TextureDrawTest, ProjectedRectanglesScaleWithDistance) {
     auto tex = Texture(2);
     RasterFixture f(101, 61);
     f.raster->SetViewport(0, 0, 101, 61, 0, 65535);
@@ -168,4 +166,4 @@ TEST(TextureDrawTest, ProjectedRectanglesScaleWithDistance)
     EXPECT_EQ(f.Count(0), 101 * 61);
 }
 
-}  // namespace
+} // namespace

@@ -235,7 +235,41 @@ TEST(Display, DesktopBackendPresents)
         EXPECT_EQ(d->IsFullscreen(), on);
         d->Present();
     }
+    DisplayOverlay overlay;
+    overlay.width = 320;
+    overlay.height = 4;
+    overlay.pixels.assign(320 * 4, 0xFFFF);
+    overlay.opaque.assign(320 * 4, 1);
+    d->SetOverlay(overlay);  // shown at once, over the turned picture
+    EXPECT_FALSE(d->Overlay().Empty());
+    d->SetOverlay({});
     CloseDisplay();
+}
+
+// The overlay covers the picture where it is opaque, from the top-left corner, and never
+// more than the top rows that lie above the canvas or outside the picture.
+TEST(Display, OverlayCoversOnlyItsOpaquePixelsInTheTopRows)
+{
+    const int w = 8, h = 20;
+    std::vector<uint16_t> picture(size_t(w * h), 7);
+    DisplayOverlay overlay;
+    overlay.width = 10;  // wider than the picture
+    overlay.height = 18;  // taller than the rows it may cover
+    overlay.pixels.assign(size_t(overlay.width * overlay.height), 1);
+    overlay.opaque.assign(overlay.pixels.size(), 1);
+    overlay.opaque[0] = 0;
+    ComposeOverlay(overlay, picture.data(), w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool covered = y < OVERLAY_MAX_HEIGHT && !(x == 0 && y == 0);
+            EXPECT_EQ(picture[size_t(y * w + x)], covered ? 1 : 7) << x << "," << y;
+        }
+
+    // An overlay whose pixels do not match its size is no overlay.
+    OpenHeadless d;
+    overlay.opaque.pop_back();
+    d.display->SetOverlay(overlay);
+    EXPECT_TRUE(d.display->Overlay().Empty());
 }
 
 // The picture takes the largest whole scale that fits the window, at least 1, centred:

@@ -113,7 +113,8 @@ enum : uint16_t {
 };
 
 struct DisplayEvent {
-    enum class Type { KeyDown, KeyUp, Char, PenDown, PenMove, PenUp, Close };
+    // FocusLost and FocusGained: the window stopped or started receiving the keyboard.
+    enum class Type { KeyDown, KeyUp, Char, PenDown, PenMove, PenUp, Close, FocusLost, FocusGained };
     Type type = Type::Close;
     uint32_t code = 0;    // KeyDown/KeyUp: virtual-key code; Char: one UTF-16 unit
     bool repeat = false;  // KeyDown sent again by the keyboard's auto-repeat
@@ -151,6 +152,22 @@ constexpr uint32_t RgbOf565(uint16_t p)
     const uint32_t r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
     return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
 }
+
+// A picture laid over the top of the picture as shown, when it is shown: the host's
+// messages (the volume, the frame time). It covers at most the top OVERLAY_MAX_HEIGHT rows,
+// which lie above the game's canvas whichever way the screen is turned, and it is never
+// part of the frame buffer, screenshots or recordings.
+struct DisplayOverlay {
+    int width = 0, height = 0;
+    std::vector<uint16_t> pixels;  // 5-6-5, row by row
+    std::vector<uint8_t> opaque;   // 1 where the pixel covers the picture
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+constexpr int OVERLAY_MAX_HEIGHT = 16;
+
+// Lays `overlay` over `shown` (a picture as shown, `width` pixels per row and `height`
+// rows) from its top-left corner, clipped to the picture and to OVERLAY_MAX_HEIGHT rows.
+void ComposeOverlay(const DisplayOverlay& overlay, uint16_t* shown, int width, int height);
 
 using DisplayBackend = Backend;
 
@@ -218,6 +235,10 @@ public:
     // The whole scale the window opened at (1 for displays without a window).
     int OpenedScale() const { return openedScale_; }
 
+    // Replaces the overlay (an empty one removes it); a window shows the change at once.
+    void SetOverlay(DisplayOverlay overlay);
+    const DisplayOverlay& Overlay() const { return overlay_; }
+
     // Writes the frame buffer as a 240 x 320 RGB PNG (each 5- or 6-bit channel widened
     // to 8 bits by repeating its top bits, so white stays white). False, with no file
     // left behind, when the file cannot be written.
@@ -237,6 +258,8 @@ protected:
     virtual void ApplyTitle(const std::string&) {}
     virtual void ApplyIcon(std::span<const uint32_t>, int, int) {}
     virtual bool ApplyFullscreen(bool) { return true; }
+    // Shows the picture again after the overlay changed; nothing to do without a window.
+    virtual void OverlayChanged() {}
 
     int openedScale_ = 1;
 
@@ -246,6 +269,7 @@ private:
     DisplayTurn turn_ = DisplayTurn::None;
     std::string title_;
     bool fullscreen_ = false;
+    DisplayOverlay overlay_;
     int drawDepth_ = 0;
     uint64_t presented_ = 0;
     uint32_t lastPresentMs_ = 0;

@@ -97,6 +97,15 @@ protected:
     WaveOut() = default;
 };
 
+// The listener's level for the whole sound output, applied on top of the volume programs
+// set with SetVolume: 0 to 100 percent of the amplitude (values outside are clamped),
+// and mute. Like the volume it is kept across opens and backends, and it applies to
+// what the outputs play and capture from the next buffer written.
+void SetOutputLevel(int percent);
+int GetOutputLevel();
+void SetOutputMuted(bool muted);
+bool IsOutputMuted();
+
 using WaveOutBackend = Backend;
 
 // Chooses the backend used by later Query/Open calls; outputs already open keep theirs.
@@ -107,5 +116,13 @@ using WaveOutBackend = Backend;
 // capture file.
 void SelectWaveOutBackend(WaveOutBackend backend, const std::string& capturePath = {});
 WaveOutBackend GetWaveOutBackend();
+
+// With the fallback on, a selected backend that is there but cannot open a sound device
+// (no sound card, no sound server) does not fail Query and Open: from then on, until the
+// next SelectWaveOutBackend, outputs play silently on the platform clock as the headless
+// ones do, so programs keep their timing (buffers still complete) and captures still
+// work. WaveOutRunsSilent tells whether that has happened.
+void SetSilentFallback(bool on);
+bool WaveOutRunsSilent();
 
 }  // namespace tavplat

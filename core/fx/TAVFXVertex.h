@@ -9,7 +9,7 @@
 struct TAVFXVERTEX {
     int32_t x, y, z;
     int32_t nx, ny, nz;
-    int32_t u, v;  // texture coordinates: 1024 spans the texture once
+    int32_t u, v; // texture coordinates: 1024 spans the texture once
 };
 
 // Model-space vertex lit by the caller: its colour word and second word are carried
@@ -17,18 +17,18 @@ struct TAVFXVERTEX {
 struct TAVFXLVERTEX {
     int32_t x, y, z;
     int32_t reserved;
-    uint32_t color;   // bits 0-7 palette index, bits 8-15 light level
-    uint32_t second;  // carried through, never read by the fillers
+    uint32_t color;  // bits 0-7 palette index, bits 8-15 light level
+    uint32_t second; // carried through, never read by the fillers
     int32_t u, v;
 };
 
 // Screen-space vertex as the fillers read it.
 struct TAVFXTLVERTEX {
-    int32_t x, y;     // integer pixel column and row
-    int32_t z;        // depth: 65536 - projected z, larger is nearer
-    int32_t rhw;      // reciprocal of the view-space z (16.16), for the perspective fillers
-    uint32_t color;   // bits 0-7 palette index, bits 8-15 light level
-    uint32_t second;  // 0 after lighting
+    int32_t x, y;    // integer pixel column and row
+    int32_t z;       // depth: 65536 - projected z, larger is nearer
+    int32_t rhw;     // reciprocal of the view-space z (16.16), for the perspective fillers
+    uint32_t color;  // bits 0-7 palette index, bits 8-15 light level
+    uint32_t second; // 0 after lighting
     int32_t u, v;
 };
 
@@ -37,11 +37,11 @@ static_assert(sizeof(TAVFXVERTEX) == 32 && sizeof(TAVFXLVERTEX) == 32 &&
 
 // One of the rasterizer's eight light slots (nine 32-bit words).
 struct TAVSOFTLIGHT {
-    int32_t type;                // 0 off, 1 directional, 3 point; other values ignored
-    int32_t dx, dy, dz;          // direction in world space (16.16)
-    int32_t px, py, pz;          // position in world space (16.16)
-    int32_t range;               // 16.16
-    int32_t intensity;           // 16.16
+    int32_t type;       // 0 off, 1 directional, 3 point; other values ignored
+    int32_t dx, dy, dz; // direction in world space (16.16)
+    int32_t px, py, pz; // position in world space (16.16)
+    int32_t range;      // 16.16
+    int32_t intensity;  // 16.16
 };
 
 static_assert(sizeof(TAVSOFTLIGHT) == 36);

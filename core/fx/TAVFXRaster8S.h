@@ -1,9 +1,9 @@
 // TAVFXRaster8S: the host's software 3D renderer for 8-bit palettised targets, exported to
-// application modules. A module points it at a canvas, loads matrices, lights, a texture,
+// application modules. Declared with the engine's 3D types, defined in host/raster. A module points it at a canvas, loads matrices, lights, a texture,
 // a light table and an effect table, sets raster states and submits indexed triangle
 // lists in one of three vertex formats (TAVFXVertex.h). The rasterizer transforms, culls,
 // lights, clips and projects them and hands every surviving triangle to the member of
-// the filler family (Fillers.h) that the states choose.
+// the filler family (host/raster/Fillers.h) that the states choose.
 //
 // The object follows the engine's reference-count protocol (Free and Releasei are the
 // first two virtual slots); virtual slot order and field order are part of the module
@@ -34,7 +34,7 @@ namespace tavraster {
 struct FillContext;
 class Pipeline;
 struct PipelineSetup;
-}  // namespace tavraster
+} // namespace tavraster
 
 class TAV_API TAVFXRaster8S {
 public:
@@ -134,8 +134,8 @@ public:
                              int vEnd, DWORD fx);
     // 27. The same for a rectangle of w x h pixels centred on screen point (pos.x, pos.y)
     // at depth pos.z. 1.
-    virtual int BurstRectTexScr(TAVFXVECTOR& pos, int w, int h, int uStart, int vStart,
-                                int uEnd, int vEnd, DWORD fx);
+    virtual int BurstRectTexScr(TAVFXVECTOR& pos, int w, int h, int uStart, int vStart, int uEnd,
+                                int vEnd, DWORD fx);
 
     // The first free buffer of a scratch pool and its slot number (*slot = -1 and null
     // when every buffer is in use), and its return.
@@ -145,8 +145,7 @@ public:
     void FreeRastTmpIMem(int slot);
 
     // Drops one reference; at zero the object frees its resources and deletes itself.
-    int Release()
-    {
+    int Release() {
         if (--refCount <= 0) {
             Free();
             Releasei();
@@ -155,12 +154,12 @@ public:
     }
 
     int32_t refCount = 1;
-    TAVBlendTable8* lightPal = nullptr;  // counted reference
-    TAVBlendTable8* fxPal = nullptr;     // counted reference
-    TAVCanvas* target = nullptr;         // counted reference
-    TAVRowImage* zBuffer = nullptr;      // counted reference
-    int32_t zOffsetX = 0, zOffsetY = 0;  // z cell of target pixel (x, y): (x + offX, y + offY)
-    int32_t zPitch = 0;                  // bytes
+    TAVBlendTable8* lightPal = nullptr; // counted reference
+    TAVBlendTable8* fxPal = nullptr;    // counted reference
+    TAVCanvas* target = nullptr;        // counted reference
+    TAVRowImage* zBuffer = nullptr;     // counted reference
+    int32_t zOffsetX = 0, zOffsetY = 0; // z cell of target pixel (x, y): (x + offX, y + offY)
+    int32_t zPitch = 0;                 // bytes
     int32_t targetWidth = 0, targetHeight = 0, targetPitch = 0;
     uint8_t* targetPixels = nullptr;
     uint32_t* zPixels = nullptr;
@@ -193,7 +192,7 @@ public:
     int32_t rawProj0 = 0;
 
     // Texture in use.
-    TAVFxTexture* texture = nullptr;  // counted reference
+    TAVFxTexture* texture = nullptr; // counted reference
     uint8_t* texPixels = nullptr;
     int32_t uShift = 26, vShift = 26, uMask = 0, vMask = 0;
 
@@ -212,8 +211,6 @@ protected:
     virtual ~TAVFXRaster8S();
 
 private:
-    friend class tavraster::Pipeline;
-
     // The target and z-buffer pointers from the objects held now (BeginRast and every
     // draw, so that a target resized since is never written through an old pointer).
     void TakeTarget();
@@ -227,6 +224,6 @@ private:
     void DrawRect(int32_t left, int32_t top, int32_t w, int32_t h, int32_t depth, int uStart,
                   int vStart, int uEnd, int vEnd, DWORD fx);
 
-    // Index lookup for batching lists of more vertices than a pool buffer holds.
+    // The pipeline's own working state (the batch bookkeeping of DrawIndexedVertexes).
     std::unique_ptr<tavraster::Pipeline> pipeline_;
 };
