@@ -26,10 +26,11 @@ struct Box {
 
 }  // namespace
 
-FrameColours::FrameColours() : seen_(PIXEL_VALUES, 0) {}
-
 bool FrameColours::Index(const uint16_t* pixels, int width, int height, int stride)
 {
+    // The table is made with the first frame, so that a host that never records does not
+    // hold it.
+    if (seen_.empty()) seen_.assign(PIXEL_VALUES, 0);
     table_.clear();
     indices_.resize(size_t(width) * size_t(height));
     if (++frame_ == FRAME_LIMIT) {

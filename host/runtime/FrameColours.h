@@ -16,8 +16,6 @@ class FrameColours {
 public:
     static constexpr int MAX_COLOURS = 256;
 
-    FrameColours();
-
     // Indexes the width x height pixels at `pixels` (5-6-5, `stride` pixels from one row
     // to the next). Returns true when every colour is kept exactly.
     bool Index(const uint16_t* pixels, int width, int height, int stride);

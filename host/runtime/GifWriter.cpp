@@ -18,7 +18,7 @@ int TableSizeBits(size_t entries)
 
 }  // namespace
 
-GifWriter::GifWriter() : encoder_(TAVLZEncoder::Create()) {}
+GifWriter::GifWriter() = default;
 
 GifWriter::~GifWriter()
 {
@@ -54,6 +54,8 @@ bool GifWriter::WriteScreen(int width, int height)
 
 bool GifWriter::Encode(std::span<const uint8_t> indices, GifImage& image)
 {
+    // The coder (its dictionary is some 64 KB) is made for the first image.
+    if (!encoder_) encoder_.reset(TAVLZEncoder::Create());
     const int length = int(indices.size());
     buffer_.resize(size_t(TAVLZEncoder::MaxEncodedSize(length)));
     encoder_->SetOutputBuffer(buffer_.data(), int(buffer_.size()));

@@ -89,6 +89,7 @@ int HostLoop::Run(const Plan& plan)
             tavplat::Sleep(PAUSE_WAIT_MS);
             ++turn;
             SaveShots(plan.shots, turn);
+            Refresh();
             continue;
         }
         const uint64_t presented = display_->PresentedFrames();

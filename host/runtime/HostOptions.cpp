@@ -46,7 +46,7 @@ const tavtool::Verb& HostCommand()
         "",
         "The Tavro Vell game system.",
         std::string(DETAILS) + HostKeys::Help() + EXIT_STATUS,
-        {{"root", "DIR", "device root folder (default: the demo device of the build)"},
+        {{"root", "DIR", "device root folder (default: the demo device of the build, or the installed one)"},
          {"scale", "N", "window scale factor, 1 to 8 (lowered to the largest that fits the screen)"},
          {"fullscreen", "", "start in fullscreen (F11 or Alt+Enter switches)"},
          {"headless", "", "no window and no sound card; the clock is virtual"},

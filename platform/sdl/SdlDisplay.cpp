@@ -226,7 +226,8 @@ private:
             ev.repeat = e.key.repeat != 0;
             ev.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             PostEvent(ev);
-            if (e.type == SDL_KEYDOWN && ControlCharOf(vk)) {
+            // With Alt held the key is a command (Alt+Enter), which types nothing.
+            if (e.type == SDL_KEYDOWN && ControlCharOf(vk) && !ev.alt) {
                 DisplayEvent ch;
                 ch.type = DisplayEvent::Type::Char;
                 ch.code = ControlCharOf(vk);

@@ -7,6 +7,7 @@
 #include "DemoDevice.h"
 #include "DemoRun.h"
 #include "GifAnimation.h"
+#include "HostProcess.h"
 
 using namespace tave2e;
 
@@ -86,4 +87,26 @@ TEST(RecordingTest, LandscapeGameIsRecordedUpright)
     ASSERT_EQ(gif.Width(), 320);
     ASSERT_EQ(gif.Height(), 240);
     for (int turn : shots) EXPECT_EQ(gif.Mismatches(gif.FrameAtTime((turn - 1) * CS_PER_TURN), run.Shot(turn)), 0);
+}
+
+// A recording that cannot be made is a failure, named on stderr, before anything runs; so
+// is a run that showed nothing to record.
+TEST(RecordingTest, ARecordingThatCannotBeWrittenFailsTheRun)
+{
+    tavtest::TempDir dir;
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--gif", dir.File("no/such/folder/run.gif"), "--frames", "5"}, "cannot record to " + dir.File("no/such/folder/run.gif")},
+        {{"--gif", dir.File("empty.gif"), "--frames", "0"}, "no recording written to " + dir.File("empty.gif")},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--root", DemoDevice::Root(), "--headless", "--start", DemoRun::STAR_CATCH};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        HostProcess host(args, dir.Path());
+        EXPECT_EQ(host.Wait(30), 1) << c.error;
+        EXPECT_NE(host.Stderr().find(c.error), std::string::npos) << host.Stderr();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("empty.gif")));
 }

@@ -38,6 +38,29 @@ TEST(HostOptionsTest, ReadsEveryOption)
     EXPECT_EQ(o.wav, "out.wav");
 }
 
+TEST(HostOptionsTest, ReadsTheDesktopOptionsAndTheHelpListsTheHostKeys)
+{
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--fullscreen", "--volume", "0", "--fps", "--config", "my.ini", "--print-config", "--gif", "a.gif"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.volume, 0);
+    EXPECT_TRUE(o.frameTime);
+    EXPECT_EQ(o.config, "my.ini");
+    EXPECT_TRUE(o.printConfig);
+    EXPECT_EQ(o.gif, "a.gif");
+    HostOptions none;
+    ASSERT_TRUE(Parse({}, none, error));
+    EXPECT_EQ(none.volume, -1) << "no --volume leaves the settings' level";
+
+    for (const char* bad : {"-1", "101", "loud", ""}) EXPECT_FALSE(Parse({"--volume", bad}, o, error)) << bad;
+    const std::string help = HostUsage();
+    for (const char* key : {"F3", "F6", "F7/F8", "F9", "F11", "Alt+Enter", "F12", "pad BUTTON", "focus lost"})
+        EXPECT_NE(help.find(key), std::string::npos) << key;
+}
+
 TEST(HostOptionsTest, RejectsBadValues)
 {
     const std::vector<std::vector<std::string>> bad = {

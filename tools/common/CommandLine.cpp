@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "Progress.h"
 #include "TavVersion.h"
 
 namespace tavtool {
@@ -11,12 +12,14 @@ namespace {
 
 void Print(std::FILE* to, std::string_view text)
 {
+    // A message must not be appended to a progress line, nor erased with it later.
+    if (to == stderr) ClearProgressLine();
     std::fwrite(text.data(), 1, text.size(), to);
 }
 
-const OptionSpec* FindOption(const Verb& verb, std::string_view name)
+const OptionInfo* FindOption(const Verb& verb, std::string_view name)
 {
-    for (const OptionSpec& o : verb.options)
+    for (const OptionInfo& o : verb.options)
         if (o.name == name) return &o;
     return nullptr;
 }
@@ -107,7 +110,7 @@ bool Tool::Parse(const Verb& verb, const std::vector<std::string>& words, Args& 
             optName.resize(eq);
             inlineValue = true;
         }
-        const OptionSpec* option = FindOption(verb, optName);
+        const OptionInfo* option = FindOption(verb, optName);
         if (!option) {
             error = "unknown option --" + optName;
             return false;
@@ -194,11 +197,11 @@ std::string CommandHelp(std::string_view program, const Verb& verb)
     std::string text = "Usage: " + command + " [options]" +
                        (verb.arguments.empty() ? "" : " " + verb.arguments) + "\n" + verb.summary + "\n";
     if (!verb.details.empty()) text += "\n" + verb.details + "\n";
-    std::vector<OptionSpec> options = verb.options;
+    std::vector<OptionInfo> options = verb.options;
     options.push_back({"help", "", "show this help"});
     options.push_back({"version", "", "show the version"});
     text += "\nOptions:\n";
-    for (const OptionSpec& o : options) {
+    for (const OptionInfo& o : options) {
         std::string left = "  --" + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
         if (left.size() < 24) left.resize(24, ' ');
         text += left + " " + o.help + "\n";

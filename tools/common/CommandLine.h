@@ -24,7 +24,7 @@ namespace tavtool {
 
 enum ExitCode { EXIT_OK = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
 
-struct OptionSpec {
+struct OptionInfo {
     std::string name;       // without the leading "--"
     std::string valueName;  // shown in help; empty for a flag
     std::string help;
@@ -69,7 +69,7 @@ struct Verb {
     std::string arguments;  // argument synopsis, e.g. "OUT.TAV DIR"
     std::string summary;    // one line
     std::string details;    // further help text, may be empty
-    std::vector<OptionSpec> options;
+    std::vector<OptionInfo> options;
     int minArgs = 0;
     int maxArgs = 0;  // -1: no limit
     std::function<int(const Args&, const Reporter&)> run;

@@ -10,17 +10,31 @@ namespace {
 
 constexpr auto REDRAW = std::chrono::milliseconds(100);
 
+// The progress on the terminal now: one at a time, as the tools do one long job at a time.
+Progress* active = nullptr;
+
 }  // namespace
 
 Progress::Progress(std::string tool, std::string what)
     : label(std::move(tool) + ": " + std::move(what)), shown(::isatty(STDERR_FILENO) == 1)
 {
+    if (shown) active = this;
 }
 
 Progress::~Progress()
 {
+    Done();
+    if (active == this) active = nullptr;
+}
+
+void Progress::Done()
+{
+    if (!drawn) return;
     // Back to the start of the line, cleared to its end.
-    if (drawn) std::fputs("\r\033[K", stderr);
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    drawn = false;
+    percent = -1;
 }
 
 void Progress::Update(double done, double total)
@@ -35,6 +49,11 @@ void Progress::Update(double done, double total)
     drawn = true;
     std::fprintf(stderr, "\r%s %3d%%", label.c_str(), p);
     std::fflush(stderr);
+}
+
+void ClearProgressLine()
+{
+    if (active) active->Done();
 }
 
 }  // namespace tavtool

@@ -12,7 +12,7 @@ class Progress {
 public:
     // "tool: what 42%", redrawn in place.
     Progress(std::string tool, std::string what);
-    // Clears the line.
+    // Clears the line (see Done).
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -20,6 +20,10 @@ public:
     // `done` of `total` units finished. Redraws at most every tenth of a second, and only
     // when the whole percentage changed.
     void Update(double done, double total);
+
+    // Clears the line, so that what is printed next starts on an empty line. Call it
+    // before printing to stdout; the tools' error messages clear it themselves.
+    void Done();
 
     // Whether anything will be shown (stderr is a terminal).
     bool Shown() const { return shown; }
@@ -31,5 +35,9 @@ private:
     int percent = -1;
     std::chrono::steady_clock::time_point last;
 };
+
+// Clears the line of the progress being shown, if any; the shared error and warning
+// messages call it so that they never land on the end of a progress line.
+void ClearProgressLine();
 
 }  // namespace tavtool

@@ -2,8 +2,8 @@
 
 namespace tavimg {
 
-const tavtool::OptionSpec RLE_FORMAT_OPTION = {"format", "N", "pixel format: 8, 12, 15 or 16 (default 8)"};
-const tavtool::OptionSpec RLE_KEY_OPTION = {
+const tavtool::OptionInfo RLE_FORMAT_OPTION = {"format", "N", "pixel format: 8, 12, 15 or 16 (default 8)"};
+const tavtool::OptionInfo RLE_KEY_OPTION = {
     "key", "RRGGBB", "transparent colour: pixels of it, and pixels with alpha below 128, are left out (default FF00FF)"};
 
 Step RunFormatOption(const tavtool::Args& args, const std::string& verb, int& format, const tavtool::Reporter& report)

@@ -6,9 +6,9 @@
 
 namespace tavimg {
 
-const tavtool::OptionSpec PALETTE_OPTION = {
+const tavtool::OptionInfo PALETTE_OPTION = {
     "palette", "FILE", "palette to map colours to: a PAL file, or an indexed PNG whose palette is taken"};
-const tavtool::OptionSpec KEY_OPTION = {
+const tavtool::OptionInfo KEY_OPTION = {
     "key", "RRGGBB", "colour that transparent pixels (alpha below 128) become"};
 
 Step ReadInputPng(const std::string& path, Picture& picture, const tavtool::Reporter& report)

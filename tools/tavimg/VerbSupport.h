@@ -29,7 +29,7 @@ Step KeyOption(const tavtool::Args& args, const std::string& verb, std::optional
                const tavtool::Reporter& report);
 
 // Help text of the options above.
-extern const tavtool::OptionSpec PALETTE_OPTION;
-extern const tavtool::OptionSpec KEY_OPTION;
+extern const tavtool::OptionInfo PALETTE_OPTION;
+extern const tavtool::OptionInfo KEY_OPTION;
 
 }  // namespace tavimg

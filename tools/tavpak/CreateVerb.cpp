@@ -65,6 +65,7 @@ int Run(const tavtool::Args& args, const tavtool::Reporter& report)
         if (!tavtool::ReadWholeFile(file.hostPath, content, why)) return report.Fail(file.hostPath.string(), why);
         if (!AddFile(writer, file, content, settings)) return report.Fail(file.hostPath.string(), writer.Error());
     }
+    progress.Done();
     if (!writer.Finish()) return report.Fail(outPath, writer.Error());
     if (stream->Flush() != 0) return report.Fail(outPath, "write failed");
     int64_t size = writer.Size();

@@ -176,7 +176,8 @@ int64_t PackedEntries::Decode(int32_t offset, const Chain& chain)
     if (!coder) return -1;
     pkg->Seek(offset + 4, TAVStream::SEEK_FROM_START);
     TAVStreamReader in(pkg);
-    std::vector<unsigned char> block, out(size_t(TAVDataEncoder::BLOCK_SIZE));
+    std::vector<unsigned char> block;
+    std::vector<unsigned char> out(static_cast<size_t>(TAVDataEncoder::BLOCK_SIZE));
     int64_t decoded = 0;
     for (;;) {
         const int n = tavio::ReadCodedBlock(in, block);

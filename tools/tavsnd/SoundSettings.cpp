@@ -9,7 +9,7 @@
 
 namespace tavsnd {
 
-const std::vector<tavtool::OptionSpec> CONVERSION_OPTIONS = {
+const std::vector<tavtool::OptionInfo> CONVERSION_OPTIONS = {
     {"rate", "HZ", "sample rate of the result (default: the WAV file's)"},
     {"channels", "1|2", "mono or stereo result (default: the WAV file's; mono for more channels)"},
     {"codec", "pcm|adpcm", "plain 16-bit records (default) or IMA ADPCM, 4 bits per sample"},

@@ -18,7 +18,7 @@ struct SoundSettings {
 };
 
 // The options and their help text.
-extern const std::vector<tavtool::OptionSpec> CONVERSION_OPTIONS;
+extern const std::vector<tavtool::OptionInfo> CONVERSION_OPTIONS;
 extern const char* const CONVERSION_HELP;
 
 // False with a usage message in `error`.
