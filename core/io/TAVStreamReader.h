@@ -71,7 +71,6 @@ private:
 
     TAVStream* stream_ = nullptr;
     const uint8_t* mem_ = nullptr;
-    int64_t base_ = 0;  // stream position of offset 0 (streams only: 0)
     int64_t pos_ = 0;
     int64_t size_ = 0;
     bool ok_ = true;
