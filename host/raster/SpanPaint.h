@@ -88,8 +88,11 @@ inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px,
                 out = color;
             }
             if constexpr (Form::kKeyed || Form::kTests) {
-                px[i] = draw ? out : px[i];
-                if constexpr (Form::kStores) zc[i] = draw ? depth : zc[i];
+                // Masks rather than conditions: the compiler turns a conditional
+                // store back into a branch.
+                const uint32_t keep = uint32_t(draw) - 1;
+                px[i] = uint8_t((out & ~keep) | (px[i] & keep));
+                if constexpr (Form::kStores) zc[i] = (depth & ~keep) | (zc[i] & keep);
             } else if (draw) {
                 px[i] = out;
                 if constexpr (Form::kUsed) Form::Store(zc + i, depth);
