@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ModTables.h"
 #include "PeerRun.h"
 #include "TAVModAudioItem.h"
 #include "TAVModPlayer.h"

@@ -53,7 +53,7 @@ foreach(folder core/util core/io core/image core/screen core/audio core/fx core/
     list(APPEND tav_game_headers ${headers})
 endforeach()
 list(APPEND tav_game_headers host/runtime/TAVApp.h host/runtime/TAVSystem.h
-     host/modplayer/TAVModAudioItem.h host/modplayer/ModTables.h)
+     host/modplayer/TAVModAudioItem.h host/modplayer/TAVModTables.h)
 foreach(header ${tav_game_headers})
     get_filename_component(name ${header} NAME)
     if(NOT name IN_LIST tav_internal_headers)

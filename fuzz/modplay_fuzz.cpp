@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ModTables.h"
 #include "TAVByteStream.h"
 #include "TAVModAudioItem.h"
 #include "TAVModMixer.h"

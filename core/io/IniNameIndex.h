@@ -12,6 +12,17 @@
 
 namespace tavio {
 
+// Hashes a name as the standard library does. The maps of names use it instead of
+// std::hash itself because the map code made for a hidden type stays hidden: with
+// std::hash alone, every instance of the hash table over string views would be exported
+// from the engine library as if it were part of its interface.
+struct NameHash {
+    size_t operator()(std::u16string_view name) const noexcept
+    {
+        return std::hash<std::u16string_view>{}(name);
+    }
+};
+
 class IniNameIndex {
 public:
     explicit IniNameIndex(TAVTArray<TAVINIKEY>& keys)
@@ -33,7 +44,7 @@ public:
 private:
     static std::u16string_view View(const TAVString& s) { return {s.c_str(), size_t(s.Length())}; }
 
-    std::unordered_map<std::u16string_view, int> byName;
+    std::unordered_map<std::u16string_view, int, NameHash> byName;
 };
 
 }  // namespace tavio

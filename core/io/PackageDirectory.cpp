@@ -1,7 +1,7 @@
 #include "PackageDirectory.h"
 
 #include <algorithm>
-#include <cstring>
+#include <span>
 
 #include "TAVTextUtil.h"
 
@@ -27,10 +27,9 @@ bool PackageDirectory::Open(TAVStream* pkg)
     // directory reads, so a walk needing more steps than that is going round in circles.
     stepsLeft = size / 4 + 1;
 
-    int32_t dirOffset = 0;
-    if (!ReadAt(size - 4, &dirOffset, 4)) return false;
-    rootPos = dirOffset;
-    return Fits(rootPos, MIN_FOLDER_RECORD);
+    TAVStreamReader tail = ReaderAt(size - 4, 4);
+    rootPos = tail.I32();
+    return tail.Ok() && Fits(rootPos, MIN_FOLDER_RECORD);
 }
 
 PackageDirectory::Step PackageDirectory::ReadFirstChild(const Folder& parent, Folder& child)
@@ -53,7 +52,14 @@ PackageDirectory::Step PackageDirectory::ReadFileItem(int64_t& itemPos, File& fi
     int32_t more = 0;
     if (!Spend() || !ReadInt(itemPos, more)) return Step::Corrupt;
     if (more == 0) return Step::End;
-    if (!ReadName(itemPos, file.name) || !ReadAt(itemPos, &file.entry, ENTRY_BYTES)) return Step::Corrupt;
+    if (!ReadName(itemPos, file.name)) return Step::Corrupt;
+    TAVStreamReader in = ReaderAt(itemPos, ENTRY_BYTES);
+    file.entry.reserved0 = in.I32();
+    file.entry.offset = in.I32();
+    file.entry.size = in.I32();
+    file.entry.reserved1 = in.I32();
+    file.entry.type = in.I32();
+    if (!in.Ok()) return Step::Corrupt;
     itemPos += ENTRY_BYTES;
     return Step::Found;
 }
@@ -87,18 +93,20 @@ bool PackageDirectory::Spend()
     return true;
 }
 
-bool PackageDirectory::ReadAt(int64_t pos, void* buf, int n)
+TAVStreamReader PackageDirectory::ReaderAt(int64_t pos, int64_t n)
 {
-    if (!Fits(pos, n)) return false;
-    bool held = pos >= windowPos && pos + n <= windowPos + int64_t(window.size());
-    if (!held && !FillWindow(pos, n)) return false;
-    std::memcpy(buf, window.data() + (pos - windowPos), size_t(n));
-    return true;
+    bool held = pos >= windowPos && n >= 0 && pos + n <= windowPos + int64_t(window.size());
+    if (!Fits(pos, n) || (!held && !FillWindow(pos, n))) {
+        TAVStreamReader failed(std::span<const uint8_t>{});
+        failed.Fail();
+        return failed;
+    }
+    return TAVStreamReader(std::span<const uint8_t>(window).subspan(size_t(pos - windowPos)));
 }
 
-bool PackageDirectory::FillWindow(int64_t pos, int n)
+bool PackageDirectory::FillWindow(int64_t pos, int64_t n)
 {
-    int length = int(std::min<int64_t>(std::max(n, WINDOW_BYTES), size - pos));
+    int length = int(std::min<int64_t>(std::max<int64_t>(n, WINDOW_BYTES), size - pos));
     window.resize(size_t(length));
     stream->Seek(int(pos), TAVStream::SEEK_FROM_START);
     // Single-byte items: every stream family then reports the bytes it delivered.
@@ -112,7 +120,9 @@ bool PackageDirectory::FillWindow(int64_t pos, int n)
 
 bool PackageDirectory::ReadInt(int64_t& pos, int32_t& v)
 {
-    if (!ReadAt(pos, &v, 4)) return false;
+    TAVStreamReader in = ReaderAt(pos, 4);
+    v = in.I32();
+    if (!in.Ok()) return false;
     pos += 4;
     return true;
 }
@@ -125,10 +135,12 @@ bool PackageDirectory::ReadName(int64_t& pos, std::string& name)
     if (length <= 0) return true;
     // The characters and their zero byte must be inside the package before anything is
     // allocated for them.
-    if (!Fits(pos, int64_t(length) + 1)) return false;
+    int64_t stored = int64_t(length) + 1;
+    TAVStreamReader in = ReaderAt(pos, stored);
+    if (!in.Holds(stored)) return false;
     name.resize(size_t(length));
-    if (!ReadAt(pos, name.data(), length)) return false;
-    pos += int64_t(length) + 1;
+    if (!in.Bytes(name.data(), size_t(length))) return false;
+    pos += stored;
     // A zero byte ends the name, as it ends the loaded string.
     name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
     return true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TAVPackage.h"
+#include "TAVStreamReader.h"
 
 namespace tavio {
 
@@ -55,9 +56,12 @@ private:
     bool ReadFolder(int64_t pos, Folder& f);
     bool Spend();  // one step of the walk's budget
     bool Fits(int64_t pos, int64_t n) const { return pos >= 0 && n >= 0 && pos <= size - n; }
-    bool ReadAt(int64_t pos, void* buf, int n);
+    // A checked reader of the package's bytes from `pos` to the end of the window, which
+    // then holds at least n of them; a failed reader when the package does not hold n
+    // bytes from `pos` or they cannot be read.
+    TAVStreamReader ReaderAt(int64_t pos, int64_t n);
     // Loads the bytes from `pos` on (at least n) into the window.
-    bool FillWindow(int64_t pos, int n);
+    bool FillWindow(int64_t pos, int64_t n);
     bool ReadInt(int64_t& pos, int32_t& v);
     bool ReadName(int64_t& pos, std::string& name);
 

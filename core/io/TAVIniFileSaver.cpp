@@ -5,6 +5,7 @@
 // Every line ends with a single newline byte. Text is written as the low byte of each
 // unit, escaped wherever the loader would otherwise drop or reinterpret the byte, so
 // what the loader produced is saved and loaded back unchanged.
+#include "IniNameIndex.h"
 #include "TAVIniFile.h"
 #include "TAVMemFile.h"
 
@@ -41,7 +42,7 @@ TAVString KeyOf(const TAVString& name)
 std::vector<std::vector<int>> GroupBySection(TAVTArray<TAVINIKEY>& keys)
 {
     std::vector<std::vector<int>> groups;
-    std::unordered_map<std::u16string_view, size_t> groupOf;
+    std::unordered_map<std::u16string_view, size_t, tavio::NameHash> groupOf;
     for (int i = 0; i < keys.GetCount(); ++i) {
         auto [at, isNew] = groupOf.try_emplace(SectionOf(*keys[i].name), groups.size());
         if (isNew) groups.emplace_back();

@@ -37,6 +37,14 @@ void BuildPairs(LookupTables& t)
     }
 }
 
+void BuildShifted(LookupTables& t)
+{
+    t.shifted.resize(4);
+    for (size_t k = 0; k < 4; ++k)
+        for (size_t i = 0; i < 256; ++i)
+            t.shifted[k][i] = uint64_t(t.table[i] & 0xFFFF) << (16 * k);
+}
+
 }  // namespace
 
 const tavplat::KernelFamily<const LookupKernels*>& LookupFamily()
@@ -59,8 +67,9 @@ void PaletteLookup<T>::Prepare(const uint32_t* table, const LookupVariant& varia
     std::memcpy(tables_.table.data(), table, sizeof tables_.table);
     kernels_ = kernels;
     if (kernels->usesPlanes) BuildPlanes(tables_);
-    // Only 16-bit pixels come in pairs.
+    // Only 16-bit pixels come in pairs and shifted entries.
     if (kernels->usesPairs && sizeof(T) == 2) BuildPairs(tables_);
+    if (kernels->usesShifted && sizeof(T) == 2) BuildShifted(tables_);
 }
 
 template class PaletteLookup<uint16_t>;

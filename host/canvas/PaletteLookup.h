@@ -2,10 +2,12 @@
 // table: the pixel conversion of every 8-bit copy routine, for straight rows and for
 // tiles turned a quarter. The kernels form one family of processor-specific variants
 // (platform/SimdKernels.h), all computing the same pixels:
-//   portable    16-bit pixels looked up two at a time in a 65536-entry table of pixel
-//               pairs, 32-bit ones one at a time; 16 x 16 tiles turned in vectors;
-//   avx2        the same lookups with 32-byte stores assembled in vector registers,
-//               32 x 32 tiles;
+//   portable    16-bit pixels half two at a time from a 65536-entry table of pixel
+//               pairs, half one at a time from tables of shifted entries that OR into
+//               words; 32-bit pixels one at a time; 16 x 16 tiles turned in vectors;
+//   avx2        16-bit pixels from pairs and single entries, and 32-bit ones from single
+//               entries, put together in vector registers and stored 16 bytes at a
+//               time; the portable 16 x 16 tiles;
 //   avx512vbmi  64 pixels at a time from the table split into byte planes held in
 //               vector registers (byte permutes); 64 x 64 tiles turned in registers.
 #pragma once
@@ -29,6 +31,9 @@ struct LookupTables {
     // low half and that of hi in its high half, i.e. the two pixels of the index pair in
     // memory order.
     std::vector<uint32_t> pairs;
+    // For kernels with usesShifted: shifted[k][i] holds the 16-bit pixel of entry i in
+    // bits 16k .. 16k + 15, so four lookups OR into four pixels in memory order.
+    std::vector<std::array<uint64_t, 256>> shifted;
 };
 
 // `count` rows: n pixels table[in[k]] at out, then the next row `outStride` bytes
@@ -48,6 +53,7 @@ using LookupTileFn = void (*)(uint8_t* out, int64_t outStride, const uint8_t* in
 struct LookupKernels {
     int tileSize;
     bool usesPairs;
+    bool usesShifted;
     bool usesPlanes;
     LookupRowsFn rows16, rows32;
     LookupTileFn tile16, tile32;

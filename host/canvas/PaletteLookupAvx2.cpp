@@ -1,10 +1,12 @@
-// The AVX2 lookup kernels. Table lookups stay scalar loads: on the processors we measured,
-// gathers are slower than separate loads, and byte shuffles over a 256-entry table take
-// more instructions per pixel than the loads. 32-bit pixels are assembled in vector
-// registers from eight indices per load and stored 32 bytes at a time, which takes most
-// of the work besides the lookups off the integer unit; 16-bit pixels keep the portable
-// pair lookups (assembling pairs in vectors measured slower than storing them from
-// integer registers). Quarter turns use the portable 16 x 16 tiles compiled for AVX2.
+// The AVX2 lookup kernels. Table lookups stay scalar loads, inserted straight into vector
+// registers (vpinsrd/vpinsrw with a memory operand) and stored 16 bytes at a time: on the
+// processors we measured, gathers are slower than separate loads, and byte shuffles over
+// a 256-entry table (sixteen 16-entry shuffles per byte of output) take more instructions
+// per pixel than the loads. 16-bit pixels come three quarters from the table of pixel
+// pairs (two pixels a load, from the second-level cache) and one quarter from single
+// entries (from the first-level cache), which measured faster than pairs alone; 32-bit
+// pixels come from single entries. Quarter turns use the portable 16 x 16 tiles compiled
+// for AVX2 (LookupLoops.h).
 //
 // Only these functions use the instructions (per-function target attributes); the family
 // runs them only on processors that have them.
@@ -15,15 +17,44 @@
 
 #include <cstring>
 
-#include "TileTranspose.h"
+#include "LookupLoops.h"
 
 #define TAV_AVX2 __attribute__((target("avx2")))
+#define TAV_AVX2_FLAT __attribute__((target("avx2"), flatten))
 
 namespace tavcanvas::avx2 {
 
 namespace {
 
-// The entries of the four low bytes of v in one 16-byte register.
+// The 16-bit pixel of index i, read as such (the low half of its entry).
+TAV_AVX2 inline int Low(const uint32_t* table, uint64_t i)
+{
+    uint16_t p;
+    std::memcpy(&p, &table[i], 2);
+    return p;
+}
+
+// Eight 16-bit pixels for the eight indices in v: four pairs.
+TAV_AVX2 inline __m128i EightFromPairs(const uint32_t* pairs, uint64_t v)
+{
+    __m128i r = _mm_cvtsi32_si128(int(pairs[v & 0xFFFF]));
+    r = _mm_insert_epi32(r, int(pairs[(v >> 16) & 0xFFFF]), 1);
+    r = _mm_insert_epi32(r, int(pairs[(v >> 32) & 0xFFFF]), 2);
+    return _mm_insert_epi32(r, int(pairs[v >> 48]), 3);
+}
+
+// The same with the last four pixels from single entries.
+TAV_AVX2 inline __m128i EightMixed(const uint32_t* pairs, const uint32_t* table, uint64_t v)
+{
+    __m128i r = _mm_cvtsi32_si128(int(pairs[v & 0xFFFF]));
+    r = _mm_insert_epi32(r, int(pairs[(v >> 16) & 0xFFFF]), 1);
+    r = _mm_insert_epi16(r, Low(table, (v >> 32) & 0xFF), 4);
+    r = _mm_insert_epi16(r, Low(table, (v >> 40) & 0xFF), 5);
+    r = _mm_insert_epi16(r, Low(table, (v >> 48) & 0xFF), 6);
+    return _mm_insert_epi16(r, Low(table, v >> 56), 7);
+}
+
+// Four 32-bit pixels for the four indices in the low bytes of v.
 TAV_AVX2 inline __m128i Four(const uint32_t* table, uint64_t v)
 {
     __m128i r = _mm_cvtsi32_si128(int(table[v & 0xFF]));
@@ -32,75 +63,84 @@ TAV_AVX2 inline __m128i Four(const uint32_t* table, uint64_t v)
     return _mm_insert_epi32(r, int(table[(v >> 24) & 0xFF]), 3);
 }
 
-// Eight indices read as one word, four pair lookups, two 8-byte stores.
-TAV_AVX2 inline void PairRow(uint8_t* out, const uint8_t* in, int n, const LookupTables& t)
+TAV_AVX2 inline uint64_t Load8(const uint8_t* in)
 {
-    const uint32_t* pairs = t.pairs.data();
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, in + i, 8);
-        const uint64_t a = pairs[v & 0xFFFF] | uint64_t(pairs[(v >> 16) & 0xFFFF]) << 32;
-        const uint64_t b = pairs[(v >> 32) & 0xFFFF] | uint64_t(pairs[v >> 48]) << 32;
-        std::memcpy(out + 2 * i, &a, 8);
-        std::memcpy(out + 2 * i + 8, &b, 8);
-    }
-    for (; i < n; ++i) std::memcpy(out + 2 * i, &t.table[in[i]], 2);
+    uint64_t v;
+    std::memcpy(&v, in, 8);
+    return v;
 }
 
-// Eight 32-bit pixels per step from one load of indices and one 32-byte store.
-TAV_AVX2 inline void WordRow(uint8_t* out, const uint8_t* in, int n, const LookupTables& t)
-{
-    const uint32_t* table = t.table.data();
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, in + i, 8);
-        const __m256i p = _mm256_set_m128i(Four(table, v >> 32), Four(table, v));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), p);
+struct Kernel {
+    template <int Bytes>
+    TAV_AVX2 static void Row(uint8_t* out, const uint8_t* in, int n, const LookupTables& t)
+    {
+        if constexpr (Bytes == 2)
+            Row16(out, in, n, t);
+        else
+            Row32(out, in, n, t);
     }
-    for (; i < n; ++i) std::memcpy(out + 4 * i, &table[in[i]], 4);
+
+    // Sixteen pixels a step from one load of pairs and one mixed; then eight from pairs,
+    // then pairs one at a time, then the last single pixel.
+    TAV_AVX2 static void Row16(uint8_t* out, const uint8_t* in, int n, const LookupTables& t)
+    {
+        const uint32_t* pairs = t.pairs.data();
+        const uint32_t* table = t.table.data();
+        int i = 0;
+        for (; i + 16 <= n; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i),
+                             EightFromPairs(pairs, Load8(in + i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16),
+                             EightMixed(pairs, table, Load8(in + i + 8)));
+        }
+        if (i + 8 <= n) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i),
+                             EightFromPairs(pairs, Load8(in + i)));
+            i += 8;
+        }
+        for (; i + 2 <= n; i += 2) {
+            uint16_t v;
+            std::memcpy(&v, in + i, 2);
+            std::memcpy(out + 2 * i, &pairs[v], 4);
+        }
+        if (i < n) std::memcpy(out + 2 * i, &table[in[i]], 2);
+    }
+
+    // Eight 32-bit pixels per step from one load of indices and one 32-byte store.
+    TAV_AVX2 static void Row32(uint8_t* out, const uint8_t* in, int n, const LookupTables& t)
+    {
+        const uint32_t* table = t.table.data();
+        // Whole steps up to a multiple of the step (a constant for whole tiles), then the rest.
+        const int whole = n - n % 8;
+        int i = 0;
+        for (; i < whole; i += 8) {
+            const uint64_t v = Load8(in + i);
+            const __m256i p = _mm256_set_m128i(Four(table, v >> 32), Four(table, v));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), p);
+        }
+        for (; i < n; ++i) std::memcpy(out + 4 * i, &table[in[i]], 4);
+    }
+};
+
+template <int Bytes>
+TAV_AVX2_FLAT void Rows(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride, int n,
+                        int count, const LookupTables& t)
+{
+    RowLoop<Kernel, Bytes>(out, outStride, in, inStride, n, count, t);
 }
 
 template <int Bytes>
-TAV_AVX2 inline void Row(uint8_t* out, const uint8_t* in, int n, const LookupTables& t)
+TAV_AVX2_FLAT void Tile(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
+                        int cols, int rows, bool reversed, const LookupTables& t)
 {
-    if constexpr (Bytes == 2)
-        PairRow(out, in, n, t);
-    else
-        WordRow(out, in, n, t);
-}
-
-template <int Bytes>
-TAV_AVX2 void Rows(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride, int n,
-                   int count, const LookupTables& t)
-{
-    for (int j = 0; j < count; ++j) Row<Bytes>(out + j * outStride, in + j * inStride, n, t);
-}
-
-template <int Bytes>
-TAV_AVX2 void Tile(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride, int cols,
-                   int rows, bool reversed, const LookupTables& t)
-{
-    ByteRow r[kByteTile];
-    auto source = [&](int k) { return in + (reversed ? rows - 1 - k : k) * inStride; };
-    if (rows == kByteTile && cols == kByteTile) {
-        for (int k = 0; k < kByteTile; ++k) std::memcpy(&r[k], source(k), sizeof(ByteRow));
-        TransposeTile(r);
-    } else {
-        uint8_t cells[kByteTile][kByteTile];
-        for (int c = 0; c < cols; ++c)
-            for (int k = 0; k < rows; ++k) cells[c][k] = source(k)[c];
-        std::memcpy(r, cells, sizeof cells);
-    }
-    for (int c = 0; c < cols; ++c)
-        Row<Bytes>(out + c * outStride, reinterpret_cast<const uint8_t*>(&r[c]), rows, t);
+    TileLoop<Kernel, Bytes>(out, outStride, in, inStride, cols, rows, reversed, t);
 }
 
 }  // namespace
 
 const LookupKernels kKernels = {.tileSize = kByteTile,
                                 .usesPairs = true,
+                                .usesShifted = false,
                                 .usesPlanes = false,
                                 .rows16 = Rows<2>,
                                 .rows32 = Rows<4>,

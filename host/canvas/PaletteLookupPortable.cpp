@@ -1,92 +1,111 @@
-// The portable lookup kernels, for any processor: 16-bit pixels two at a time from the
-// table of pixel pairs, 32-bit pixels one at a time; quarter turns through 16 x 16 tiles
-// of indices turned in the compiler's generic vectors.
+// The portable lookup kernels, for any processor. 16-bit pixels come half from the table
+// of pixel pairs (two pixels a load, but the 256 KiB table lives in the second-level
+// cache and random pairs wait for it) and half from the shifted single entries (one
+// pixel a load from the first-level cache, but more instructions to pick the indices
+// apart): mixing the two keeps both the cache and the arithmetic units busy, which
+// measured faster than either alone. 32-bit pixels are looked up one at a time. Quarter
+// turns go through 16 x 16 tiles of indices turned in the compiler's generic vectors
+// (LookupLoops.h).
 #include <cstring>
 
+#include "LookupLoops.h"
 #include "PaletteLookup.h"
-#include "TileTranspose.h"
 
 namespace tavcanvas::portable {
 
 namespace {
 
-// Eight indices read as one word, four pair lookups, two 8-byte stores; then pairs, then
-// the last single pixel.
-void PairRow(uint8_t* out, const uint8_t* in, int n, const LookupTables& t)
+// Four 16-bit pixels from the two index pairs at `in`.
+inline void PairsOfFour(uint8_t* out, const uint8_t* in, const uint32_t* pairs)
 {
-    const uint32_t* pairs = t.pairs.data();
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, in + i, 8);
-        const uint64_t a = pairs[v & 0xFFFF] | uint64_t(pairs[(v >> 16) & 0xFFFF]) << 32;
-        const uint64_t b = pairs[(v >> 32) & 0xFFFF] | uint64_t(pairs[v >> 48]) << 32;
-        std::memcpy(out + 2 * i, &a, 8);
-        std::memcpy(out + 2 * i + 8, &b, 8);
-    }
-    for (; i + 2 <= n; i += 2) {
-        uint16_t v;
-        std::memcpy(&v, in + i, 2);
-        std::memcpy(out + 2 * i, &pairs[v], 4);
-    }
-    if (i < n) {
-        const uint16_t p = uint16_t(t.table[in[i]]);
-        std::memcpy(out + 2 * i, &p, 2);
-    }
+    uint32_t v;
+    std::memcpy(&v, in, 4);
+    std::memcpy(out, &pairs[v & 0xFFFF], 4);
+    std::memcpy(out + 4, &pairs[v >> 16], 4);
 }
 
-// One lookup per pixel, four per iteration.
-void WordRow(uint8_t* out, const uint8_t* in, int n, const LookupTables& t)
+// Four 16-bit pixels, one shifted entry each, ORed into one word.
+inline void SinglesOfFour(uint8_t* out, const uint8_t* in, const std::array<uint64_t, 256>* shifted)
 {
-    const uint32_t* table = t.table.data();
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const uint32_t p[4] = {table[in[i]], table[in[i + 1]], table[in[i + 2]], table[in[i + 3]]};
-        std::memcpy(out + 4 * i, p, 16);
-    }
-    for (; i < n; ++i) std::memcpy(out + 4 * i, &table[in[i]], 4);
+    uint32_t v;
+    std::memcpy(&v, in, 4);
+    const uint64_t p = shifted[0][v & 0xFF] | shifted[1][(v >> 8) & 0xFF] |
+                       shifted[2][(v >> 16) & 0xFF] | shifted[3][v >> 24];
+    std::memcpy(out, &p, 8);
 }
 
-template <int Bytes>
-void Row(uint8_t* out, const uint8_t* in, int n, const LookupTables& t)
-{
-    if constexpr (Bytes == 2)
-        PairRow(out, in, n, t);
-    else
-        WordRow(out, in, n, t);
-}
+struct Kernel {
+    template <int Bytes>
+    __attribute__((always_inline)) static void Row(uint8_t* out, const uint8_t* in, int n,
+                                                   const LookupTables& t)
+    {
+        if constexpr (Bytes == 2)
+            Row16(out, in, n, t);
+        else
+            Row32(out, in, n, t);
+    }
+
+    // Sixteen pixels a step: eight from pairs, eight from single entries; then pairs,
+    // then the last single pixel.
+    __attribute__((always_inline)) static void Row16(uint8_t* out, const uint8_t* in, int n,
+                                                     const LookupTables& t)
+    {
+        const uint32_t* pairs = t.pairs.data();
+        const std::array<uint64_t, 256>* shifted = t.shifted.data();
+        int i = 0;
+        for (; i + 16 <= n; i += 16) {
+            PairsOfFour(out + 2 * i, in + i, pairs);
+            PairsOfFour(out + 2 * i + 8, in + i + 4, pairs);
+            SinglesOfFour(out + 2 * i + 16, in + i + 8, shifted);
+            SinglesOfFour(out + 2 * i + 24, in + i + 12, shifted);
+        }
+        for (; i + 2 <= n; i += 2) {
+            uint16_t v;
+            std::memcpy(&v, in + i, 2);
+            std::memcpy(out + 2 * i, &pairs[v], 4);
+        }
+        if (i < n) {
+            const uint16_t p = uint16_t(t.table[in[i]]);
+            std::memcpy(out + 2 * i, &p, 2);
+        }
+    }
+
+    // One lookup per pixel, four per step.
+    __attribute__((always_inline)) static void Row32(uint8_t* out, const uint8_t* in, int n,
+                                                     const LookupTables& t)
+    {
+        const uint32_t* table = t.table.data();
+        // Whole steps up to a multiple of the step (a constant for whole tiles), then the rest.
+        const int whole = n - n % 4;
+        int i = 0;
+        for (; i < whole; i += 4) {
+            const uint32_t p[4] = {table[in[i]], table[in[i + 1]], table[in[i + 2]],
+                                   table[in[i + 3]]};
+            std::memcpy(out + 4 * i, p, 16);
+        }
+        for (; i < n; ++i) std::memcpy(out + 4 * i, &table[in[i]], 4);
+    }
+};
 
 template <int Bytes>
 void Rows(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride, int n, int count,
           const LookupTables& t)
 {
-    for (int j = 0; j < count; ++j) Row<Bytes>(out + j * outStride, in + j * inStride, n, t);
+    RowLoop<Kernel, Bytes>(out, outStride, in, inStride, n, count, t);
 }
 
-// Turns the indices, then expands each turned row (a canvas column) into its screen row.
 template <int Bytes>
-void Tile(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride, int cols,
-          int rows, bool reversed, const LookupTables& t)
+void Tile(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride, int cols, int rows,
+          bool reversed, const LookupTables& t)
 {
-    ByteRow r[kByteTile];
-    auto source = [&](int k) { return in + (reversed ? rows - 1 - k : k) * inStride; };
-    if (rows == kByteTile && cols == kByteTile) {
-        for (int k = 0; k < kByteTile; ++k) std::memcpy(&r[k], source(k), sizeof(ByteRow));
-        TransposeTile(r);
-    } else {
-        uint8_t cells[kByteTile][kByteTile];
-        for (int c = 0; c < cols; ++c)
-            for (int k = 0; k < rows; ++k) cells[c][k] = source(k)[c];
-        std::memcpy(r, cells, sizeof cells);
-    }
-    for (int c = 0; c < cols; ++c)
-        Row<Bytes>(out + c * outStride, reinterpret_cast<const uint8_t*>(&r[c]), rows, t);
+    TileLoop<Kernel, Bytes>(out, outStride, in, inStride, cols, rows, reversed, t);
 }
 
 }  // namespace
 
 const LookupKernels kKernels = {.tileSize = kByteTile,
                                 .usesPairs = true,
+                                .usesShifted = true,
                                 .usesPlanes = false,
                                 .rows16 = Rows<2>,
                                 .rows32 = Rows<4>,

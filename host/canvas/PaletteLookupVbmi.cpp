@@ -252,6 +252,7 @@ TAV_VBMI void LookupTile(uint8_t* out, int64_t outStride, const uint8_t* in, int
 
 const LookupKernels kKernels = {.tileSize = kTile,
                                 .usesPairs = false,
+                                .usesShifted = false,
                                 .usesPlanes = true,
                                 .rows16 = LookupRows<2>,
                                 .rows32 = LookupRows<4>,

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ModTables.h"
+#include "TAVModTables.h"
 #include "TAVModTypes.h"
 
 struct TAVMODPASS {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ModTables.h"
+#include "TAVModTables.h"
 
 namespace tavmodpitch {
 

@@ -1,24 +1,9 @@
-// The pitch tables of the playback engine. The engine reads them from the table file
-// "\Windows\ModPlay.tab" (raw, little-endian, in field order, 1800 bytes); the build
-// writes that file from the rules in ModTables.cpp.
+// Building the pitch tables of the playback engine from their rules: the build writes the
+// table file "\Windows\ModPlay.tab" from them, and programs that run without the device's
+// files (the music tool, tests, fuzz targets) use them directly.
 #pragma once
 
-#include <cstdint>
-
-struct TAVMODTABLES {
-    // Amiga period of each semitone of the lowest octave, times 16.
-    uint16_t periodTable[12];
-    // Half a sine period in 32 steps, 255 at index 16: vibrato and tremolo.
-    uint8_t sineTable[32];
-    // One octave of frequencies for linear XM periods: 16726 * 2^(i / 768).
-    uint16_t linearTable[768];
-    // Non-linear XM periods, 8 finetune steps per semitone over 13 semitones from one
-    // semitone below C: 29024 * 2^(-k / 96).
-    uint16_t logTable[104];
-};
-
-// Bytes of the table file.
-constexpr int TAVMOD_TABLEBYTES = 12 * 2 + 32 + 768 * 2 + 104 * 2;
+#include "TAVModTables.h"
 
 // The tables computed from their rules.
 TAVMODTABLES TAVModBuildTables();

@@ -8,6 +8,7 @@
 #include "TAVModModule.h"
 #include "TAVModPlayer.h"
 #include "TAVStream.h"
+#include "TAVStreamReader.h"
 
 TAVModAudioItem* TAVModAudioItem::Create()
 {
@@ -65,12 +66,16 @@ int TAVModAudioItem::LoadDataFromStream(TAVStream* s)
     mixer->player->Init(nullptr);
     mixer->ResetVoices();
 
-    uint32_t words[2] = {0, 0};
-    int got = s->Read(words, 4, 2);
+    // The packed record is told by its two magic words; a stream too short to hold both
+    // goes to the loaders.
+    TAVStreamReader sniff(s);
+    uint32_t first = sniff.U32();
+    uint32_t second = sniff.U32();
+    bool packed = sniff.Ok() && (first == TAVModModule::PACKED_MAGIC1 ||
+                                 second == TAVModModule::PACKED_MAGIC2);
     s->Seek(0, TAVStream::SEEK_FROM_START);
     int result;
-    if (got == 2 && (words[0] == TAVModModule::PACKED_MAGIC1 ||
-                     words[1] == TAVModModule::PACKED_MAGIC2)) {
+    if (packed) {
         result = module->LoadPackedRecord(s, mixer->sampleData, mixer->sampleSize);
     } else {
         TAVMemFile* memory = TAVMemFile::CreateFile(s, 0);

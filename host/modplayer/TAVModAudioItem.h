@@ -4,7 +4,7 @@
 // exports it to game modules.
 #pragma once
 
-#include "ModTables.h"
+#include "TAVModTables.h"
 #include "TAVAudioItem.h"
 #include "TAVExport.h"
 

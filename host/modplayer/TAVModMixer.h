@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "ModTables.h"
+#include "TAVModTables.h"
 #include "ModVoice.h"
 #include "TAVModSampleSink.h"
 #include "TAVString.h"

@@ -4,7 +4,7 @@
 // which sample to start and at what volume, panning and frequency. The mixer calls
 // AdvanceTick once per tick.
 //
-// Its own data, as a TAVIoObject, is the table file of pitch tables (ModTables.h), read
+// Its own data, as a TAVIoObject, is the table file of pitch tables (TAVModTables.h), read
 // at construction from "\Windows\ModPlay.tab". Without tables the engine keeps every
 // voice silent (and says why on stderr once).
 #pragma once
@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "ModEnvelope.h"
-#include "ModTables.h"
+#include "TAVModTables.h"
 #include "TAVIoObject.h"
 #include "TAVModTypes.h"
 

@@ -44,18 +44,19 @@ endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
-# Only TAV headers (and ModTables.h, which holds the music item's table type), nothing
-# below the header folder, and together they compile on their own.
+# Only TAV headers, nothing below the header folder, and together they compile on their
+# own.
 set(include_dir ${prefix}/include/tavrovell)
 file(GLOB_RECURSE installed RELATIVE ${include_dir} ${include_dir}/*)
 set(all_headers "")
 foreach(header ${installed})
-    if(NOT header MATCHES "^TAV[A-Za-z0-9_]*\\.h$" AND NOT header STREQUAL "ModTables.h")
+    if(NOT header MATCHES "^TAV[A-Za-z0-9_]*\\.h$")
         message(FATAL_ERROR "an internal header was installed: ${header}")
     endif()
     string(APPEND all_headers "#include \"${header}\"\n")
 endforeach()
-foreach(needed TAVApp.h TAVSystem.h TAVCanvas.h TAVImage.h TAVRef.h TAVStreamReader.h)
+foreach(needed TAVApp.h TAVSystem.h TAVCanvas.h TAVImage.h TAVRef.h TAVStreamReader.h TAVModAudioItem.h
+               TAVModTables.h)
     list(FIND installed ${needed} at)
     if(at LESS 0)
         message(FATAL_ERROR "a game header is missing from the installation: ${needed}")

@@ -10,6 +10,7 @@
 #include "ModCorpus.h"
 #include "ModLoadSupport.h"
 #include "ModPassLength.h"
+#include "ModTables.h"
 #include "TAVModAudioItem.h"
 
 namespace {

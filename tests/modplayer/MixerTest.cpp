@@ -7,7 +7,9 @@
 
 #include "SongBuilder.h"
 #include "TAVByteStream.h"
+#include "TAVMemFile.h"
 #include "TAVModAudioItem.h"
+#include "TAVStreamHandle.h"
 #include "TestSupport.h"
 #include "platform/Files.h"
 
@@ -265,6 +267,21 @@ TEST(ModAudioItem, LargeRequestsAreServedWholeAndEqualSmallOnes)
     }
     EXPECT_EQ(a, b);
     EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](int16_t x) { return x != 0; }));
+}
+
+// The packed record is told by its magic words whatever the stream counts its reads in:
+// byte streams count items, memory files and compressed package entries count bytes.
+TEST(ModAudioItem, TellsThePackedRecordInEveryKindOfStream)
+{
+    auto bytes = TAVOpenByteStream(PackedSong());
+    TAVStreamHandle memory(TAVMemFile::CreateFile(bytes.get(), 0));
+    ASSERT_TRUE(memory);
+    auto fresh = TAVOpenByteStream(PackedSong());
+    for (TAVStream* s : {static_cast<TAVStream*>(fresh.get()), memory.get()}) {
+        TAVRef<TAVModAudioItem> item(TAVModAudioItem::Create(TAVModBuildTables()));
+        EXPECT_EQ(item->LoadDataFromStream(s), 0);
+        EXPECT_EQ(item->mixer->channels, 1);
+    }
 }
 
 TEST(ModAudioItem, ReportsWhereTheSongIs)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ModPassLength.h"
+#include "ModTables.h"
 #include "ModuleFile.h"
 #include "Verbs.h"
 #include "platform/Utf.h"

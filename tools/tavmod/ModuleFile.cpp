@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "ModTables.h"
 #include "TAVByteStream.h"
 #include "TAVModMixer.h"
 #include "WholeFile.h"
