@@ -91,8 +91,13 @@ template <class Form>
             _mm_store_si128(reinterpret_cast<__m128i*>(index + 4), at(u.hi, w.hi));
         }
         if constexpr (Form::kGouraud) {
-            _mm_store_si128(reinterpret_cast<__m128i*>(lev), _mm_srli_epi32(level.lo, 16));
-            _mm_store_si128(reinterpret_cast<__m128i*>(lev + 4), _mm_srli_epi32(level.hi, 16));
+            // Levels inside the span lie between its ends, 0 ... 255; lanes past it run on
+            // beyond, and the mask keeps their lookups inside the light row.
+            const __m128i levels = _mm_set1_epi32(0xFF);
+            _mm_store_si128(reinterpret_cast<__m128i*>(lev),
+                            _mm_and_si128(_mm_srli_epi32(level.lo, 16), levels));
+            _mm_store_si128(reinterpret_cast<__m128i*>(lev + 4),
+                            _mm_and_si128(_mm_srli_epi32(level.hi, 16), levels));
         }
 
         uint64_t word = solid, texelWord = 0;
