@@ -6,8 +6,9 @@
 //               pairs, half one at a time from tables of shifted entries that OR into
 //               words; 32-bit pixels one at a time; 16 x 16 tiles turned in vectors;
 //   avx2        16-bit pixels from pairs and single entries, and 32-bit ones from single
-//               entries, put together in vector registers and stored 16 bytes at a
-//               time; the portable 16 x 16 tiles;
+//               entries, put together in vector registers and stored 16 or 32 bytes at
+//               a time; 32 x 32 tiles, turned two 16 x 16 tiles at a time in 32-byte
+//               vectors;
 //   avx512vbmi  64 pixels at a time from the table split into byte planes held in
 //               vector registers (byte permutes); 64 x 64 tiles turned in registers.
 #pragma once

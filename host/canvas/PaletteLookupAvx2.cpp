@@ -1,12 +1,13 @@
 // The AVX2 lookup kernels. Table lookups stay scalar loads, inserted straight into vector
-// registers (vpinsrd/vpinsrw with a memory operand) and stored 16 bytes at a time: on the
-// processors we measured, gathers are slower than separate loads, and byte shuffles over
-// a 256-entry table (sixteen 16-entry shuffles per byte of output) take more instructions
-// per pixel than the loads. 16-bit pixels come three quarters from the table of pixel
-// pairs (two pixels a load, from the second-level cache) and one quarter from single
-// entries (from the first-level cache), which measured faster than pairs alone; 32-bit
-// pixels come from single entries. Quarter turns use the portable 16 x 16 tiles compiled
-// for AVX2 (LookupLoops.h).
+// registers (vpinsrd/vpinsrw with a memory operand) and stored 16 or 32 bytes at a time:
+// on the processors we measured, gathers are slower than separate loads, and byte
+// shuffles over a 256-entry table (sixteen 16-entry shuffles per byte of output) take more
+// instructions per pixel than the loads. 16-bit pixels come three quarters from the table
+// of pixel pairs (two pixels a load, from the second-level cache) and one quarter from
+// single entries (from the first-level cache), which measured faster than pairs alone;
+// 32-bit pixels come from single entries. Quarter turns go through 32 x 32 tiles whose
+// 16 x 16 quarters are turned two side by side in 32-byte vectors (the byte interleaves
+// work within 16-byte lanes, so one instruction serves both; LookupLoops.h).
 //
 // Only these functions use the instructions (per-function target attributes); the family
 // runs them only on processors that have them.
@@ -133,12 +134,12 @@ template <int Bytes>
 TAV_AVX2_FLAT void Tile(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
                         int cols, int rows, bool reversed, const LookupTables& t)
 {
-    TileLoop<Kernel, Bytes>(out, outStride, in, inStride, cols, rows, reversed, t);
+    TileLoop<Kernel, Bytes, ByteRowPair>(out, outStride, in, inStride, cols, rows, reversed, t);
 }
 
 }  // namespace
 
-const LookupKernels kKernels = {.tileSize = kByteTile,
+const LookupKernels kKernels = {.tileSize = 2 * kByteTile,
                                 .usesPairs = true,
                                 .usesShifted = false,
                                 .usesPlanes = false,
