@@ -11,10 +11,12 @@
 // result is truncated toward zero (-1 times 0.5 is 0, not -1) and wraps modulo 2^32.
 inline int tavFixMul(int a, int b)
 {
-    const uint32_t ua = a < 0 ? 0u - uint32_t(a) : uint32_t(a);
-    const uint32_t ub = b < 0 ? 0u - uint32_t(b) : uint32_t(b);
-    const uint32_t p = uint32_t((uint64_t(ua) * ub) >> 16);
-    return int((a ^ b) < 0 ? 0u - p : p);
+    // The 64-bit product is exact; adding 2^16 - 1 to a negative one before the
+    // arithmetic shift turns the shift's rounding toward minus infinity into truncation
+    // toward zero, without the branches or selects of taking magnitudes.
+    const int64_t p = int64_t(a) * b;
+    const int64_t q = (p + ((p >> 63) & 0xFFFF)) >> 16;
+    return int(uint32_t(uint64_t(q)));
 }
 
 // (a << 16) / b in 64-bit arithmetic, truncated to 32 bits. A zero divisor gives 0

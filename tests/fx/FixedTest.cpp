@@ -25,6 +25,9 @@ TEST(FixedTest, MultiplyTruncatesTowardZeroAndWraps)
         {0x7FFF0000, 0x20000, int(0xFFFE0000)},  // 32767 · 2 wraps modulo 2^32
         {INT_MIN, 0x10000, INT_MIN},
         {INT_MIN, -0x10000, INT_MIN},
+        {INT_MIN, INT_MIN, 0},           // 2^46 keeps no low 32 bits
+        {-0x10001, 0x7FFF, -0x7FFF},     // just above an integer in magnitude
+        {-0x7FFFFFFF, 0x7FFFFFFF, 0x10000},  // the wrapped magnitude negated
     };
     for (const BinaryCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " * " << c.b);
