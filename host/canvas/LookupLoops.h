@@ -72,7 +72,8 @@ __attribute__((always_inline)) inline void TileLoop(uint8_t* out, int64_t outStr
         // Pixel k of the column is canvas row k, or rows - 1 - k when reversed.
         const int64_t step = reversed ? -inStride : inStride;
         const uint8_t* first = reversed ? in + int64_t(rows - 1) * inStride : in;
-        for (int c = 0; c < cols; ++c) Kernel::Column32(out + c * outStride, first + c, step, rows, t);
+        for (int c = 0; c < cols; ++c)
+            Kernel::Column32(out + c * outStride, first + c, step, rows, t);
         return;
     }
     constexpr int size = int(sizeof(V));
