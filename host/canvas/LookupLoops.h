@@ -27,6 +27,10 @@
 
 namespace tavcanvas {
 
+// The tile size of the column kernels (32-bit pixels): their tiles are never turned, so
+// longer columns only save the work around each column; 256 measured fastest.
+constexpr int kColumnTile = 256;
+
 template <typename Kernel, int Bytes>
 __attribute__((always_inline)) inline void RowLoop(uint8_t* out, int64_t outStride,
                                                    const uint8_t* in, int64_t inStride, int n,
@@ -58,10 +62,11 @@ __attribute__((always_inline)) inline void TurnBlock(uint8_t* out, int64_t outSt
 
 }  // namespace detail
 
-// A tile of up to sizeof(V) x sizeof(V) indices, in bands of 16 rows: whole 16 x 16 tiles
-// are turned in vectors, as many side by side as V holds (ByteRow: one, ByteRowPair:
-// two), and the row kernel sees a constant length; tiles cut by the rectangle's edge are
-// turned one index at a time.
+// A tile of indices. 32-bit pixels: any size, a column at a time. 16-bit pixels: up to
+// sizeof(V) x sizeof(V), in bands of 16 rows: whole 16 x 16 tiles are turned in vectors,
+// as many side by side as V holds (ByteRow: one, ByteRowPair: two), and the row kernel
+// sees a constant length; tiles cut by the rectangle's edge are turned one index at a
+// time.
 template <typename Kernel, int Bytes, typename V = ByteRow>
 __attribute__((always_inline)) inline void TileLoop(uint8_t* out, int64_t outStride,
                                                     const uint8_t* in, int64_t inStride,

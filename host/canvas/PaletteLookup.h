@@ -43,7 +43,7 @@ struct LookupTables {
 using LookupRowsFn = void (*)(uint8_t* out, int64_t outStride, const uint8_t* in,
                               int64_t inStride, int n, int count, const LookupTables& t);
 // A tile of `rows` x `cols` indices (rows `inStride` apart, both at most the kernels'
-// tile size) turned a quarter: canvas column c becomes the `rows` pixels at
+// tile size for the pixel size) turned a quarter: canvas column c becomes the `rows` pixels at
 // out + c * outStride, the pixel of canvas row k at position k, or at rows - 1 - k when
 // `reversed`.
 using LookupTileFn = void (*)(uint8_t* out, int64_t outStride, const uint8_t* in,
@@ -52,7 +52,7 @@ using LookupTileFn = void (*)(uint8_t* out, int64_t outStride, const uint8_t* in
 
 // The kernels of one variant, for 16-bit (low half of each entry) and 32-bit pixels.
 struct LookupKernels {
-    int tileSize;
+    int tileSize16, tileSize32;
     bool usesPairs;
     bool usesShifted;
     bool usesPlanes;
@@ -85,7 +85,7 @@ public:
         (sizeof(T) == 2 ? kernels_->rows16 : kernels_->rows32)(out, outStride, in, inStride, n,
                                                                count, tables_);
     }
-    int TileSize() const { return kernels_->tileSize; }
+    int TileSize() const { return sizeof(T) == 2 ? kernels_->tileSize16 : kernels_->tileSize32; }
     void Tile(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride, int cols,
               int rows, bool reversed) const
     {

@@ -163,7 +163,8 @@ TAV_AVX2_FLAT void Tile(uint8_t* out, int64_t outStride, const uint8_t* in, int6
 
 }  // namespace
 
-const LookupKernels kKernels = {.tileSize = 2 * kByteTile,
+const LookupKernels kKernels = {.tileSize16 = 2 * kByteTile,
+                                .tileSize32 = kColumnTile,
                                 .usesPairs = true,
                                 .usesShifted = false,
                                 .usesPlanes = false,

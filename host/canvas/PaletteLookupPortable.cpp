@@ -118,7 +118,8 @@ void Tile(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride, 
 
 }  // namespace
 
-const LookupKernels kKernels = {.tileSize = kByteTile,
+const LookupKernels kKernels = {.tileSize16 = kByteTile,
+                                .tileSize32 = kColumnTile,
                                 .usesPairs = true,
                                 .usesShifted = true,
                                 .usesPlanes = false,

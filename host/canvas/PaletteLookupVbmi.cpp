@@ -250,7 +250,8 @@ TAV_VBMI void LookupTile(uint8_t* out, int64_t outStride, const uint8_t* in, int
 
 }  // namespace
 
-const LookupKernels kKernels = {.tileSize = kTile,
+const LookupKernels kKernels = {.tileSize16 = kTile,
+                                .tileSize32 = kTile,
                                 .usesPairs = false,
                                 .usesShifted = false,
                                 .usesPlanes = true,
