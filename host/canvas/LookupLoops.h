@@ -1,12 +1,18 @@
 // The loops the scalar-lookup kernel variants (portable, avx2) share around their row
-// kernels: `count` rows one after another, and quarter-turned tiles, whose indices are
-// turned 16 x 16 at a time first so that each turned row (a canvas column) expands into
-// its screen row with the same row kernel.
+// kernels: `count` rows one after another, and quarter-turned tiles. For 16-bit pixels a
+// tile's indices are turned 16 x 16 at a time first, so that each turned row (a canvas
+// column) expands into its screen row with the row kernel, which looks up neighbouring
+// indices as pairs. 32-bit pixels are looked up one index at a time anyway, so a column
+// kernel reads the indices down the canvas column where they lie: turning them first
+// measured slower.
 //
-// `Kernel` supplies the row kernel as a static member template
+// `Kernel` supplies the kernels as static members
 //   template <int Bytes> static void Row(uint8_t* out, const uint8_t* in, int n,
 //                                        const LookupTables& t);
-// (n pixels of Bytes bytes at out from the indices at in). The loops are forced inline
+//   static void Column32(uint8_t* out, const uint8_t* in, int64_t step, int n,
+//                        const LookupTables& t);
+// (n pixels of Bytes bytes, or 4, at out from the indices at in, or at in + k * step for
+// pixel k). The loops are forced inline
 // into the variant's entry points; a variant compiled for other instructions (per-function
 // target attributes) flattens its entry points, so that its row kernel is inlined into
 // the loops in its own instructions.
@@ -62,6 +68,14 @@ __attribute__((always_inline)) inline void TileLoop(uint8_t* out, int64_t outStr
                                                     int cols, int rows, bool reversed,
                                                     const LookupTables& t)
 {
+    if constexpr (Bytes == 4) {
+        // Pixel k of the column is canvas row k, or rows - 1 - k when reversed.
+        const int64_t step = reversed ? -inStride : inStride;
+        const uint8_t* first = reversed ? in + int64_t(rows - 1) * inStride : in;
+        for (int c = 0; c < cols; ++c)
+            Kernel::Column32(out + c * outStride, first + c, step, rows, t);
+        return;
+    }
     constexpr int size = int(sizeof(V));
     if (rows == size && cols == size) {
         // A whole tile: bands of 16 rows, each turned in one block.

@@ -5,9 +5,10 @@
 // instructions per pixel than the loads. 16-bit pixels come three quarters from the table
 // of pixel pairs (two pixels a load, from the second-level cache) and one quarter from
 // single entries (from the first-level cache), which measured faster than pairs alone;
-// 32-bit pixels come from single entries. Quarter turns go through 32 x 32 tiles whose
-// 16 x 16 quarters are turned two side by side in 32-byte vectors (the byte interleaves
-// work within 16-byte lanes, so one instruction serves both; LookupLoops.h).
+// 32-bit pixels come from single entries. Quarter turns go through 32 x 32 tiles
+// (LookupLoops.h): for 16-bit pixels their 16 x 16 quarters are turned two side by side
+// in 32-byte vectors (the byte interleaves work within 16-byte lanes, so one instruction
+// serves both); for 32-bit pixels the indices are read down the columns.
 //
 // Only these functions use the instructions (per-function target attributes); the family
 // runs them only on processors that have them.
@@ -62,6 +63,15 @@ TAV_AVX2 inline __m128i Four(const uint32_t* table, uint64_t v)
     r = _mm_insert_epi32(r, int(table[(v >> 8) & 0xFF]), 1);
     r = _mm_insert_epi32(r, int(table[(v >> 16) & 0xFF]), 2);
     return _mm_insert_epi32(r, int(table[(v >> 24) & 0xFF]), 3);
+}
+
+// Four 32-bit pixels for the indices at in, in + step, in + 2 step, in + 3 step.
+TAV_AVX2 inline __m128i FourApart(const uint32_t* table, const uint8_t* in, int64_t step)
+{
+    __m128i r = _mm_cvtsi32_si128(int(table[in[0]]));
+    r = _mm_insert_epi32(r, int(table[in[step]]), 1);
+    r = _mm_insert_epi32(r, int(table[in[2 * step]]), 2);
+    return _mm_insert_epi32(r, int(table[in[3 * step]]), 3);
 }
 
 TAV_AVX2 inline uint64_t Load8(const uint8_t* in)
@@ -120,6 +130,20 @@ struct Kernel {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), p);
         }
         for (; i < n; ++i) std::memcpy(out + 4 * i, &table[in[i]], 4);
+    }
+
+    // The same with the indices `step` bytes apart.
+    TAV_AVX2 static void Column32(uint8_t* out, const uint8_t* in, int64_t step, int n,
+                                  const LookupTables& t)
+    {
+        const uint32_t* table = t.table.data();
+        int i = 0;
+        for (; i + 8 <= n; i += 8, in += 8 * step) {
+            const __m256i p = _mm256_set_m128i(FourApart(table, in + 4 * step, step),
+                                               FourApart(table, in, step));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), p);
+        }
+        for (; i < n; ++i, in += step) std::memcpy(out + 4 * i, &table[in[0]], 4);
     }
 };
 

@@ -4,8 +4,8 @@
 // pixel a load from the first-level cache, but more instructions to pick the indices
 // apart): mixing the two keeps both the cache and the arithmetic units busy, which
 // measured faster than either alone. 32-bit pixels are looked up one at a time. Quarter
-// turns go through 16 x 16 tiles of indices turned in the compiler's generic vectors
-// (LookupLoops.h).
+// turns go through 16 x 16 tiles (LookupLoops.h), whose indices are turned in the
+// compiler's generic vectors for 16-bit pixels and read down the columns for 32-bit ones.
 #include <cstring>
 
 #include "LookupLoops.h"
@@ -84,6 +84,21 @@ struct Kernel {
             std::memcpy(out + 4 * i, p, 16);
         }
         for (; i < n; ++i) std::memcpy(out + 4 * i, &table[in[i]], 4);
+    }
+
+    // The same with the indices `step` bytes apart.
+    __attribute__((always_inline)) static void Column32(uint8_t* out, const uint8_t* in,
+                                                        int64_t step, int n,
+                         const LookupTables& t)
+    {
+        const uint32_t* table = t.table.data();
+        int i = 0;
+        for (; i + 4 <= n; i += 4, in += 4 * step) {
+            const uint32_t p[4] = {table[in[0]], table[in[step]], table[in[2 * step]],
+                                   table[in[3 * step]]};
+            std::memcpy(out + 4 * i, p, 16);
+        }
+        for (; i < n; ++i, in += step) std::memcpy(out + 4 * i, &table[in[0]], 4);
     }
 };
 
