@@ -49,9 +49,14 @@ struct LanePair {
     }
 };
 
-// The byte mask of a block's first `lanes` pixels (all eight for lanes >= 8).
+// The byte mask of a block's first `lanes` pixels (all eight for lanes >= 8), from a table
+// rather than a condition, which the compiler makes a branch that mispredicts whenever the
+// last block of a span follows a full one.
 inline uint64_t LaneMask(int32_t lanes) {
-    return lanes >= kBlock ? ~uint64_t(0) : (uint64_t(1) << (8 * lanes)) - 1;
+    static constexpr uint64_t kMasks[kBlock + 1] = {
+        0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
+        ~uint64_t(0)};
+    return kMasks[std::min(lanes, kBlock)];
 }
 
 inline uint64_t Low64(__m128i x) {

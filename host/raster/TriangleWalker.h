@@ -113,11 +113,22 @@ template <class Form> inline Carried Corrected(const FillContext& c, Carried v) 
     return v;
 }
 
-// One span of row y from column xl to xr with the values l and r at its ends.
+// A span worked out and ready to paint: n pixels (none when n is 0) from px and zc, with
+// the values v at its left end stepping by s. Perspective spans carry their corrected
+// coordinates; the every-8-pixels form corrects while painting.
+struct ReadySpan {
+    uint8_t* px = nullptr;
+    uint32_t* zc = nullptr;
+    int32_t n = 0, room = 0;
+    Carried v, s;
+};
+
+// Works out the span of row y from column xl to xr with the values l and r at its ends.
 template <class Form>
-[[gnu::always_inline]] inline void Span(const FillContext& c, const TriangleColors& k, int32_t y,
-                                        int32_t xl, int32_t xr, Carried l, Carried r) {
-    if (xr < xl) return;
+[[gnu::always_inline]] inline ReadySpan PrepareSpan(const FillContext& c, int32_t y, int32_t xl,
+                                                    int32_t xr, Carried l, Carried r) {
+    ReadySpan span;
+    if (xr < xl) return span;
     int32_t n = xr - xl + 1;
     Carried s = SpanSteps<Form>(l, r, n);
     // Vertices lie inside the clip rectangle, so spans do too; a span reaching past it
@@ -126,28 +137,40 @@ template <class Form>
         const int32_t skip = std::max(0, c.x0 - xl);
         xl += skip;
         xr = std::min(xr, c.x1);
-        if (xr < xl) return;
+        if (xr < xl) return span;
         n = xr - xl + 1;
         Advance<Form>(l, s, uint32_t(skip));
         r = l;
         Advance<Form>(r, s, uint32_t(n - 1));
     }
-    uint8_t* px = c.Row(y) + xl;
-    const int32_t room = c.x1 - xl + 1;
-    uint32_t* zc = Form::kUsed ? c.ZCell(xl, y) : nullptr;
-
-    if constexpr (Form::kMapping == Mapping::Affine) {
-        PaintSpan<Form>(c, k, px, zc, n, room, l, s);
-    } else if constexpr (Form::kMapping == Mapping::Perspective) {
+    span.px = c.Row(y) + xl;
+    span.room = c.x1 - xl + 1;
+    span.zc = Form::kUsed ? c.ZCell(xl, y) : nullptr;
+    span.n = n;
+    span.v = l;
+    span.s = s;
+    if constexpr (Form::kMapping == Mapping::Perspective) {
         const Carried a = Corrected<Form>(c, l), b = Corrected<Form>(c, r);
-        Carried t = s;
-        t.u = uint32_t(DivideBySpan(int32_t(b.u - a.u), n));
-        t.v = uint32_t(DivideBySpan(int32_t(b.v - a.v), n));
-        PaintSpan<Form>(c, k, px, zc, n, room, a, t);
+        span.v = a;
+        span.s.u = uint32_t(DivideBySpan(int32_t(b.u - a.u), n));
+        span.s.v = uint32_t(DivideBySpan(int32_t(b.v - a.v), n));
+    }
+    return span;
+}
+
+// Paints a span PrepareSpan worked out.
+template <class Form>
+[[gnu::always_inline]] inline void PaintReady(const FillContext& c, const TriangleColors& k,
+                                              const ReadySpan& span) {
+    const int32_t n = span.n;
+    if (n <= 0) return;
+    if constexpr (Form::kMapping != Mapping::Perspective8) {
+        PaintSpan<Form>(c, k, span.px, span.zc, n, span.room, span.v, span.s);
     } else {
         // Corrected every 8 pixels; the pixels of a group step by an eighth of the
         // group's difference, a last shorter group by its own length.
-        Carried at = l, a = Corrected<Form>(c, l);
+        const Carried& s = span.s;
+        Carried at = span.v, a = Corrected<Form>(c, span.v);
         for (int32_t i = 0; i < n; i += 8) {
             const int32_t len = std::min(8, n - i);
             Carried next = at;
@@ -160,7 +183,8 @@ template <class Form>
             Carried from = at;
             from.u = a.u;
             from.v = a.v;
-            PaintSpan<Form>(c, k, px + i, zc ? zc + i : nullptr, len, room - i, from, t);
+            PaintSpan<Form>(c, k, span.px + i, span.zc ? span.zc + i : nullptr, len, span.room - i,
+                            from, t);
             at = next;
             a = b;
         }
@@ -209,15 +233,37 @@ int FillTriangle(const FillContext& context, const TAVFXTLVERTEX* a, const TAVFX
 
     // The long edge walks on from the upper part into the lower one. Rows past the clip
     // rectangle (which clipped vertices never reach) are not walked.
+    //
+    // Each row's span is worked out before the span above it is painted: the end of a
+    // span's pixel loop is mispredicted more often than not, and work placed after it
+    // would wait for the misprediction to resolve, while work placed before it overlaps
+    // the painting.
     auto rows = [&](Edge shortEdge, int64_t from, int64_t to) {
         Edge left = fullIsLeft ? full : shortEdge;
         Edge right = fullIsLeft ? shortEdge : full;
         to = std::min<int64_t>(to, int64_t(c.y1) + 1);
-        for (int64_t y = from; y < to; ++y) {
-            if (y >= c.y0)
-                Span<Form>(c, k, int32_t(y), left.x >> 16, right.x >> 16, left.at, right.at);
-            StepEdge<Form>(left);
-            StepEdge<Form>(right);
+        auto prepare = [&](int64_t y) {
+            return y >= c.y0 ? PrepareSpan<Form>(c, int32_t(y), left.x >> 16, right.x >> 16,
+                                                 left.at, right.at)
+                             : ReadySpan{};
+        };
+        if constexpr (!Form::kTextured && !Form::kGouraud && !Form::kUsed) {
+            // Plain solid spans are memset calls, across which the next span would have
+            // to be kept in memory: they go one by one.
+            for (int64_t y = from; y < to; ++y) {
+                PaintReady<Form>(c, k, prepare(y));
+                StepEdge<Form>(left);
+                StepEdge<Form>(right);
+            }
+        } else if (from < to) {
+            ReadySpan ready = prepare(from);
+            for (int64_t y = from; y < to; ++y) {
+                StepEdge<Form>(left);
+                StepEdge<Form>(right);
+                const ReadySpan next = y + 1 < to ? prepare(y + 1) : ReadySpan{};
+                PaintReady<Form>(c, k, ready);
+                ready = next;
+            }
         }
         full = fullIsLeft ? left : right;
     };
