@@ -2,13 +2,13 @@
 // table: the pixel conversion of every 8-bit copy routine, for straight rows and for
 // tiles turned a quarter. The kernels form one family of processor-specific variants
 // (platform/SimdKernels.h), all computing the same pixels:
-//   portable    16-bit pixels half two at a time from a 65536-entry table of pixel
-//               pairs, half one at a time from tables of shifted entries that OR into
-//               words; 32-bit pixels one at a time; 16 x 16 tiles turned in vectors;
-//   avx2        16-bit pixels from pairs and single entries, and 32-bit ones from single
-//               entries, put together in vector registers and stored 16 or 32 bytes at
-//               a time; 32 x 32 tiles, turned two 16 x 16 tiles at a time in 32-byte
-//               vectors;
+//   portable    along rows 16-bit pixels half two at a time from a 65536-entry table
+//               of pixel pairs, half one at a time from tables of shifted entries that
+//               OR into words; 32-bit pixels, and any down canvas columns (256 x 256
+//               tiles of the turned copies), one at a time;
+//   avx2        the same lookups put together in vector registers and stored 16 or 32
+//               bytes at a time (three quarters of the 16-bit pixels along rows from
+//               pairs);
 //   avx512vbmi  64 pixels at a time from the table split into byte planes held in
 //               vector registers (byte permutes); 64 x 64 tiles turned in registers.
 #pragma once
@@ -43,7 +43,7 @@ struct LookupTables {
 using LookupRowsFn = void (*)(uint8_t* out, int64_t outStride, const uint8_t* in,
                               int64_t inStride, int n, int count, const LookupTables& t);
 // A tile of `rows` x `cols` indices (rows `inStride` apart, both at most the kernels'
-// tile size for the pixel size) turned a quarter: canvas column c becomes the `rows` pixels at
+// tile size) turned a quarter: canvas column c becomes the `rows` pixels at
 // out + c * outStride, the pixel of canvas row k at position k, or at rows - 1 - k when
 // `reversed`.
 using LookupTileFn = void (*)(uint8_t* out, int64_t outStride, const uint8_t* in,
@@ -52,7 +52,7 @@ using LookupTileFn = void (*)(uint8_t* out, int64_t outStride, const uint8_t* in
 
 // The kernels of one variant, for 16-bit (low half of each entry) and 32-bit pixels.
 struct LookupKernels {
-    int tileSize16, tileSize32;
+    int tileSize;
     bool usesPairs;
     bool usesShifted;
     bool usesPlanes;
@@ -85,7 +85,7 @@ public:
         (sizeof(T) == 2 ? kernels_->rows16 : kernels_->rows32)(out, outStride, in, inStride, n,
                                                                count, tables_);
     }
-    int TileSize() const { return sizeof(T) == 2 ? kernels_->tileSize16 : kernels_->tileSize32; }
+    int TileSize() const { return kernels_->tileSize; }
     void Tile(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride, int cols,
               int rows, bool reversed) const
     {

@@ -250,8 +250,7 @@ TAV_VBMI void LookupTile(uint8_t* out, int64_t outStride, const uint8_t* in, int
 
 }  // namespace
 
-const LookupKernels kKernels = {.tileSize16 = kTile,
-                                .tileSize32 = kTile,
+const LookupKernels kKernels = {.tileSize = kTile,
                                 .usesPairs = false,
                                 .usesShifted = false,
                                 .usesPlanes = true,
