@@ -20,9 +20,9 @@
 //   modes 12, 14 (quarter turn counter-clockwise): (y + j, screenHeight - 1 - (x + i)).
 // In the turned routines the step to the next screen column is the screen's pixel step.
 //
-// Every routine converts many pixels per step at any alignment: mode 1 reads eight
-// indices at a time and writes two pixels per lookup (64 at a time with the vector
-// kernels), whether or not the first addresses are multiples of 4.
+// Every routine converts many pixels per step at any alignment: mode 1 reads four or
+// eight indices at a time and writes pixels from pair and single lookups (64 at a time
+// with the AVX-512 kernels), whether or not the first addresses are multiples of 4.
 #pragma once
 
 #include <cstdint>
