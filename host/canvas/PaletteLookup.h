@@ -2,13 +2,13 @@
 // table: the pixel conversion of every 8-bit copy routine, for straight rows and for
 // tiles turned a quarter. The kernels form one family of processor-specific variants
 // (platform/SimdKernels.h), all computing the same pixels:
-//   portable    16-bit pixels half two at a time from a 65536-entry table of pixel
-//               pairs, half one at a time from tables of shifted entries that OR into
-//               words; 32-bit pixels one at a time; 16 x 16 tiles turned in vectors;
-//   avx2        16-bit pixels from pairs and single entries, and 32-bit ones from single
-//               entries, put together in vector registers and stored 16 or 32 bytes at
-//               a time; 32 x 32 tiles, turned two 16 x 16 tiles at a time in 32-byte
-//               vectors;
+//   portable    along rows 16-bit pixels half two at a time from a 65536-entry table
+//               of pixel pairs, half one at a time from tables of shifted entries that
+//               OR into words; 32-bit pixels, and any down canvas columns (256 x 256
+//               tiles of the turned copies), one at a time;
+//   avx2        the same lookups put together in vector registers and stored 16 or 32
+//               bytes at a time (three quarters of the 16-bit pixels along rows from
+//               pairs);
 //   avx512vbmi  64 pixels at a time from the table split into byte planes held in
 //               vector registers (byte permutes); 64 x 64 tiles turned in registers.
 #pragma once

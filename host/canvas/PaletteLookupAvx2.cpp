@@ -5,10 +5,8 @@
 // instructions per pixel than the loads. 16-bit pixels come three quarters from the table
 // of pixel pairs (two pixels a load, from the second-level cache) and one quarter from
 // single entries (from the first-level cache), which measured faster than pairs alone;
-// 32-bit pixels come from single entries. Quarter turns go through 32 x 32 tiles
-// (LookupLoops.h): for 16-bit pixels their 16 x 16 quarters are turned two side by side
-// in 32-byte vectors (the byte interleaves work within 16-byte lanes, so one instruction
-// serves both); for 32-bit pixels the indices are read down the columns.
+// 32-bit pixels come from single entries. Down canvas columns (the quarter turns,
+// LookupLoops.h) each index is read where it lies and its single entry inserted.
 //
 // Only these functions use the instructions (per-function target attributes); the family
 // runs them only on processors that have them.
@@ -91,6 +89,16 @@ struct Kernel {
             Row32(out, in, n, t);
     }
 
+    template <int Bytes>
+    TAV_AVX2 static void Column(uint8_t* out, const uint8_t* in, int64_t step, int n,
+                                const LookupTables& t)
+    {
+        if constexpr (Bytes == 2)
+            Column16(out, in, step, n, t);
+        else
+            Column32(out, in, step, n, t);
+    }
+
     // Sixteen pixels a step from one load of pairs and one mixed; then eight from pairs,
     // then pairs one at a time, then the last single pixel.
     TAV_AVX2 static void Row16(uint8_t* out, const uint8_t* in, int n, const LookupTables& t)
@@ -117,14 +125,32 @@ struct Kernel {
         if (i < n) std::memcpy(out + 2 * i, &table[in[i]], 2);
     }
 
+    // Eight single entries a step, inserted into one vector register.
+    TAV_AVX2 static void Column16(uint8_t* out, const uint8_t* in, int64_t step, int n,
+                                  const LookupTables& t)
+    {
+        const uint32_t* table = t.table.data();
+        int i = 0;
+        for (; i + 8 <= n; i += 8, in += 8 * step) {
+            __m128i r = _mm_cvtsi32_si128(Low(table, in[0]));
+            r = _mm_insert_epi16(r, Low(table, in[step]), 1);
+            r = _mm_insert_epi16(r, Low(table, in[2 * step]), 2);
+            r = _mm_insert_epi16(r, Low(table, in[3 * step]), 3);
+            r = _mm_insert_epi16(r, Low(table, in[4 * step]), 4);
+            r = _mm_insert_epi16(r, Low(table, in[5 * step]), 5);
+            r = _mm_insert_epi16(r, Low(table, in[6 * step]), 6);
+            r = _mm_insert_epi16(r, Low(table, in[7 * step]), 7);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), r);
+        }
+        for (; i < n; ++i, in += step) std::memcpy(out + 2 * i, &table[in[0]], 2);
+    }
+
     // Eight 32-bit pixels per step from one load of indices and one 32-byte store.
     TAV_AVX2 static void Row32(uint8_t* out, const uint8_t* in, int n, const LookupTables& t)
     {
         const uint32_t* table = t.table.data();
-        // Whole steps up to a multiple of the step (a constant for whole tiles), then the rest.
-        const int whole = n - n % 8;
         int i = 0;
-        for (; i < whole; i += 8) {
+        for (; i + 8 <= n; i += 8) {
             const uint64_t v = Load8(in + i);
             const __m256i p = _mm256_set_m128i(Four(table, v >> 32), Four(table, v));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), p);
@@ -158,12 +184,12 @@ template <int Bytes>
 TAV_AVX2_FLAT void Tile(uint8_t* out, int64_t outStride, const uint8_t* in, int64_t inStride,
                         int cols, int rows, bool reversed, const LookupTables& t)
 {
-    TileLoop<Kernel, Bytes, ByteRowPair>(out, outStride, in, inStride, cols, rows, reversed, t);
+    TileLoop<Kernel, Bytes>(out, outStride, in, inStride, cols, rows, reversed, t);
 }
 
 }  // namespace
 
-const LookupKernels kKernels = {.tileSize = 2 * kByteTile,
+const LookupKernels kKernels = {.tileSize = kColumnTile,
                                 .usesPairs = true,
                                 .usesShifted = false,
                                 .usesPlanes = false,

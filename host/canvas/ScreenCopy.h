@@ -57,9 +57,9 @@ void PlaceRows(const CopySource& s, const CopyTarget& t, const Convert& convert)
 }
 
 // Screen rows run along canvas columns (stepJ is one pixel, either way): square tiles of
-// indices are turned and each turned row converted into its screen row. With stepJ
-// negative a column's pixels lie backwards in memory, so the tile is turned with its rows
-// reversed and written from its last row's pixel.
+// indices are turned a quarter, each canvas column of a tile converted into its screen
+// row. With stepJ negative a column's pixels lie backwards in memory, so the tile is
+// turned with its rows reversed and written from its last row's pixel.
 template <typename T, typename Convert>
 void PlaceColumns(const CopySource& s, const CopyTarget& t, const Convert& convert)
 {
