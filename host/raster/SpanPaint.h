@@ -67,6 +67,9 @@ inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px,
         uint64_t u = v.u, w = uint64_t(v.v) << rowScale;
         const uint32_t dl = s.level, dz = s.z;
         const uint64_t du = s.u, dw = uint64_t(s.v) << rowScale;
+        // Four pixels per iteration: the loop's own count, compare and jump are a fair
+        // part of a textured pixel's few instructions.
+#pragma GCC unroll 4
         for (int32_t i = 0; i < n; ++i) {
             uint32_t depth = 0;
             bool draw = true;

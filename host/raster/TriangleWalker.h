@@ -104,6 +104,20 @@ template <class Form> Carried SpanSteps(const Carried& l, const Carried& r, int3
     return s;
 }
 
+// The steps the pixel loop uses. Perspective spans step their corrected coordinates, not
+// the products, and without a z-buffer leave depth alone, so those divisions are made
+// only for the rare span the clip rectangle cuts.
+template <class Form> Carried PaintSteps(const Carried& l, const Carried& r, int32_t n) {
+    if constexpr (Form::kMapping != Mapping::Perspective) {
+        return SpanSteps<Form>(l, r, n);
+    } else {
+        Carried s;
+        if constexpr (Form::kGouraud) s.level = uint32_t(DivideBySpan(int32_t(r.level - l.level), n));
+        if constexpr (Form::kUsed) s.z = uint32_t(DivideBySpan(int64_t(r.z) - int64_t(l.z), n));
+        return s;
+    }
+}
+
 // The carried products of a perspective form turned into texture coordinates with the w
 // of the carried depth.
 template <class Form> inline Carried Corrected(const FillContext& c, Carried v) {
@@ -130,18 +144,20 @@ template <class Form>
     ReadySpan span;
     if (xr < xl) return span;
     int32_t n = xr - xl + 1;
-    Carried s = SpanSteps<Form>(l, r, n);
+    const Carried s = PaintSteps<Form>(l, r, n);
     // Vertices lie inside the clip rectangle, so spans do too; a span reaching past it
     // anyway is cut rather than drawn outside.
     if (xl < c.x0 || xr > c.x1) {
+        Carried all = s;
+        if constexpr (Form::kMapping == Mapping::Perspective) all = SpanSteps<Form>(l, r, n);
         const int32_t skip = std::max(0, c.x0 - xl);
         xl += skip;
         xr = std::min(xr, c.x1);
         if (xr < xl) return span;
         n = xr - xl + 1;
-        Advance<Form>(l, s, uint32_t(skip));
+        Advance<Form>(l, all, uint32_t(skip));
         r = l;
-        Advance<Form>(r, s, uint32_t(n - 1));
+        Advance<Form>(r, all, uint32_t(n - 1));
     }
     span.px = c.Row(y) + xl;
     span.room = c.x1 - xl + 1;
