@@ -54,7 +54,8 @@ struct LanePair {
 // last block of a span follows a full one.
 inline uint64_t LaneMask(int32_t lanes) {
     static constexpr uint64_t kMasks[kBlock + 1] = {
-        0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
+        0,           0xFF,         0xFFFF,         0xFFFFFF,
+        0xFFFFFFFF,  0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
         ~uint64_t(0)};
     return kMasks[std::min(lanes, kBlock)];
 }
@@ -67,13 +68,14 @@ inline uint64_t Low64(__m128i x) {
 // rectangle) with values starting at v and stepping by s.
 template <class Form>
 [[gnu::always_inline]] inline void PaintBlocks(const FillContext& c, const TriangleColors& k,
-                                               uint8_t* px, uint32_t* zc, int32_t n,
-                                               int32_t blocks, const Carried& v, const Carried& s) {
+                                               uint8_t* px, uint32_t* zc, int32_t n, int32_t blocks,
+                                               const Carried& v, const Carried& s) {
     const uint8_t* const texels = c.texels;
     const uint8_t* const light = Form::kGouraud && !Form::kTextured ? k.row
                                  : Form::kGouraud                   ? c.light
                                                                     : k.column;
-    const __m128i uShift = _mm_cvtsi32_si128(int(c.uShift)), vShift = _mm_cvtsi32_si128(int(c.vShift));
+    const __m128i uShift = _mm_cvtsi32_si128(int(c.uShift)),
+                  vShift = _mm_cvtsi32_si128(int(c.vShift));
     const __m128i uMask = _mm_set1_epi32(int(c.uMask)), vMask = _mm_set1_epi32(int(c.vMask));
     const __m128i zbase = _mm_set1_epi32(int(c.zbase));
     const __m128i sign = _mm_set1_epi32(int(0x80000000u));
@@ -125,7 +127,8 @@ template <class Form>
             }
         }
         if constexpr (Form::kKeyed)
-            mask &= ~(Low64(_mm_cmpeq_epi8(_mm_cvtsi64_si128(int64_t(texelWord)), key)) & keyMatters);
+            mask &=
+                ~(Low64(_mm_cmpeq_epi8(_mm_cvtsi64_si128(int64_t(texelWord)), key)) & keyMatters);
 
         __m128i depthLo{}, depthHi{}, cellLo{}, cellHi{};
         if constexpr (Form::kUsed) {
@@ -137,9 +140,12 @@ template <class Form>
         if constexpr (Form::kTests) {
             // A cell above the depth fails (unsigned, so both are compared with the sign
             // bit flipped).
-            const __m128i failLo = _mm_cmpgt_epi32(_mm_xor_si128(cellLo, sign), _mm_xor_si128(depthLo, sign));
-            const __m128i failHi = _mm_cmpgt_epi32(_mm_xor_si128(cellHi, sign), _mm_xor_si128(depthHi, sign));
-            const __m128i fail = _mm_packs_epi16(_mm_packs_epi32(failLo, failHi), _mm_setzero_si128());
+            const __m128i failLo =
+                _mm_cmpgt_epi32(_mm_xor_si128(cellLo, sign), _mm_xor_si128(depthLo, sign));
+            const __m128i failHi =
+                _mm_cmpgt_epi32(_mm_xor_si128(cellHi, sign), _mm_xor_si128(depthHi, sign));
+            const __m128i fail =
+                _mm_packs_epi16(_mm_packs_epi32(failLo, failHi), _mm_setzero_si128());
             mask &= ~Low64(fail);
         }
 
@@ -153,10 +159,12 @@ template <class Form>
             const __m128i words = _mm_unpacklo_epi8(bytes, bytes);
             const __m128i drawLo = _mm_unpacklo_epi16(words, words);
             const __m128i drawHi = _mm_unpackhi_epi16(words, words);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(zc),
-                             _mm_or_si128(_mm_and_si128(drawLo, depthLo), _mm_andnot_si128(drawLo, cellLo)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(zc + 4),
-                             _mm_or_si128(_mm_and_si128(drawHi, depthHi), _mm_andnot_si128(drawHi, cellHi)));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(zc),
+                _mm_or_si128(_mm_and_si128(drawLo, depthLo), _mm_andnot_si128(drawLo, cellLo)));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(zc + 4),
+                _mm_or_si128(_mm_and_si128(drawHi, depthHi), _mm_andnot_si128(drawHi, cellHi)));
         }
 
         px += kBlock;

@@ -112,7 +112,8 @@ template <class Form> Carried PaintSteps(const Carried& l, const Carried& r, int
         return SpanSteps<Form>(l, r, n);
     } else {
         Carried s;
-        if constexpr (Form::kGouraud) s.level = uint32_t(DivideBySpan(int32_t(r.level - l.level), n));
+        if constexpr (Form::kGouraud)
+            s.level = uint32_t(DivideBySpan(int32_t(r.level - l.level), n));
         if constexpr (Form::kUsed) s.z = uint32_t(DivideBySpan(int64_t(r.z) - int64_t(l.z), n));
         return s;
     }
