@@ -44,7 +44,9 @@ template <class Form> inline void Advance(Carried& c, const Carried& step, uint3
 //
 // The texel index takes bits [26 - n, 26) of u as the column and of v as the row. With v
 // carried as v * 2^n in 64 bits (exact in its low 32 + n bits, whatever wraps above),
-// both are found with the one shift 26 - n: (u >> s) & uMask and (v' >> s) & vMask.
+// both are found with the one shift 26 - n: (u >> s) & uMask and (v' >> s) & vMask. The
+// two fields lie side by side, so the index is ((u & uMask << s) | (v' & vMask << s)) >> s,
+// one operation fewer per pixel.
 //
 // Keyed and depth-tested pixels are written without a branch (the old pixel and cell
 // where the test fails): keys are scattered over the texture and overlapping triangles
@@ -57,7 +59,7 @@ inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px,
     } else {
         const uint8_t* const texels = c.texels;
         const uint32_t shift = c.uShift, rowScale = c.uShift - c.vShift;
-        const uint64_t uMask = c.uMask, vMask = c.vMask;
+        const uint64_t colBits = uint64_t(c.uMask) << shift, rowBits = uint64_t(c.vMask) << shift;
         const uint32_t key = c.colorKey, zbase = c.zbase;
         const uint8_t* const light = Form::kGouraud && !Form::kTextured ? k.row
                                      : Form::kGouraud                   ? c.light
@@ -79,7 +81,7 @@ inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px,
             }
             uint8_t out;
             if constexpr (Form::kTextured) {
-                const uint32_t t = texels[((u >> shift) & uMask) + ((w >> shift) & vMask)];
+                const uint32_t t = texels[((u & colBits) | (w & rowBits)) >> shift];
                 if constexpr (Form::kKeyed) draw = draw & (t != key);
                 if constexpr (Form::kGouraud)
                     out = light[(t << 8) + (level >> 16)];
