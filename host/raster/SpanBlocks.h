@@ -1,9 +1,11 @@
 // The pixel loop of the triangle fillers in blocks of eight pixels.
 //
 // Spans are short (eight pixels on average in a scene of small triangles), and a loop of
-// one iteration per pixel mispredicts its exit on nearly every span, which costs about as
-// much as painting the span. The block painter runs one iteration per eight pixels, so
-// every span of up to eight pixels takes the same path. Within a block, the lanes' texture
+// one iteration per pixel mispredicts its exit on nearly every span (about a sixth of a
+// textured span's time). The block painter runs one iteration per eight pixels, so every
+// span of up to eight pixels takes the same path. It pays for the z-buffered forms, whose
+// scalar loop merges every pixel and z cell on its own; for the others the lanes past the
+// span cost more than the mispredictions, and they keep the scalar loop. Within a block, the lanes' texture
 // coordinates, texel indices, light levels, depths and depth tests are computed together
 // in vector registers, the table lookups lane by lane; the block is merged into the
 // target with one 8-byte store (and into the z-buffer with two 16-byte stores) under a
