@@ -105,21 +105,14 @@ struct Kernel {
         for (; i < n; ++i, in += step) std::memcpy(out + 2 * i, &t.table[in[0]], 2);
     }
 
-    // One lookup per pixel, four per step.
+    // One lookup per pixel, four per step: the column loop with neighbouring indices.
     __attribute__((always_inline)) static void Row32(uint8_t* out, const uint8_t* in, int n,
                                                      const LookupTables& t)
     {
-        const uint32_t* table = t.table.data();
-        int i = 0;
-        for (; i + 4 <= n; i += 4) {
-            const uint32_t p[4] = {table[in[i]], table[in[i + 1]], table[in[i + 2]],
-                                   table[in[i + 3]]};
-            std::memcpy(out + 4 * i, p, 16);
-        }
-        for (; i < n; ++i) std::memcpy(out + 4 * i, &table[in[i]], 4);
+        Column32(out, in, 1, n, t);
     }
 
-    // The same with the indices `step` bytes apart.
+    // Four lookups a step, the indices `step` bytes apart.
     __attribute__((always_inline)) static void Column32(uint8_t* out, const uint8_t* in,
                                                         int64_t step, int n,
                                                         const LookupTables& t)
