@@ -1,22 +1,13 @@
 #include "Fillers.h"
 
 #include "LineWalker.h"
-#include "TriangleWalker.h"
+#include "TriangleTable.h"
 
 namespace tavraster {
 
 namespace {
 
-constexpr Shade F = Shade::Flat, G = Shade::Gouraud;
-constexpr Mapping S = Mapping::Affine, P = Mapping::Perspective, X = Mapping::Perspective8;
-constexpr Texels C = Texels::Solid, K = Texels::Keyed, T = Texels::Opaque;
 constexpr Depth N = Depth::None, ZR = Depth::Read, ZW = Depth::Write, ZWR = Depth::ReadWrite;
-
-template <Shade Sh, Mapping M, Texels Tx, Depth D>
-constexpr FillerEntry<TriangleFiller> Tri(const char* name) {
-    using Form = TriangleForm<Sh, M, Tx, D>;
-    return {name, &FillTriangle<Form>, {true, Form::kTextured, false, Form::kUsed}};
-}
 
 template <bool Key, bool Fx, Depth D> constexpr FillerEntry<RectFiller> Rect(const char* name) {
     using Form = RectForm<Key, Fx, D>;
@@ -28,34 +19,30 @@ template <Depth D> constexpr FillerEntry<LineFiller> Line(const char* name) {
     return {name, &FillLine<Form>, {false, false, false, Form::kUsed}};
 }
 
+// Every triangle filler paints its spans with the span kernel of any processor.
+template <class Form> struct PortableFill {
+    static int Fill(const FillContext& c, const TAVFXTLVERTEX* a, const TAVFXTLVERTEX* b,
+                    const TAVFXTLVERTEX* d) {
+        return FillTriangle<Form, PortableSpans>(c, a, b, d);
+    }
+};
+
 } // namespace
 
-const std::array<FillerEntry<TriangleFiller>, kTriangleFillerCount> kTriangleFillers = {{
-    Tri<F, S, C, N>("RastTriangleFSC"),    Tri<F, S, C, ZR>("RastTriangleFSCZR"),
-    Tri<F, S, C, ZW>("RastTriangleFSCZW"), Tri<F, S, C, ZWR>("RastTriangleFSCZWR"),
-    Tri<F, S, K, N>("RastTriangleFSK"),    Tri<F, S, K, ZR>("RastTriangleFSKZR"),
-    Tri<F, S, K, ZW>("RastTriangleFSKZW"), Tri<F, S, K, ZWR>("RastTriangleFSKZWR"),
-    Tri<F, S, T, N>("RastTriangleFST"),    Tri<F, S, T, ZR>("RastTriangleFSTZR"),
-    Tri<F, S, T, ZW>("RastTriangleFSTZW"), Tri<F, S, T, ZWR>("RastTriangleFSTZWR"),
-    Tri<F, P, K, N>("RastTriangleFPK"),    Tri<F, P, K, ZR>("RastTriangleFPKZR"),
-    Tri<F, P, K, ZW>("RastTriangleFPKZW"), Tri<F, P, K, ZWR>("RastTriangleFPKZWR"),
-    Tri<F, P, T, N>("RastTriangleFPT"),    Tri<F, P, T, ZR>("RastTriangleFPTZR"),
-    Tri<F, P, T, ZW>("RastTriangleFPTZW"), Tri<F, P, T, ZWR>("RastTriangleFPTZWR"),
-    Tri<F, X, K, N>("RastTriangleFXK"),    Tri<F, X, K, ZR>("RastTriangleFXKZR"),
-    Tri<F, X, K, ZW>("RastTriangleFXKZW"), Tri<F, X, K, ZWR>("RastTriangleFXKZWR"),
-    Tri<F, X, T, N>("RastTriangleFXT"),    Tri<F, X, T, ZR>("RastTriangleFXTZR"),
-    Tri<F, X, T, ZW>("RastTriangleFXTZW"), Tri<F, X, T, ZWR>("RastTriangleFXTZWR"),
-    Tri<G, S, C, N>("RastTriangleGSC"),    Tri<G, S, C, ZR>("RastTriangleGSCZR"),
-    Tri<G, S, C, ZW>("RastTriangleGSCZW"), Tri<G, S, C, ZWR>("RastTriangleGSCZWR"),
-    Tri<G, S, K, N>("RastTriangleGSK"),    Tri<G, S, K, ZR>("RastTriangleGSKZR"),
-    Tri<G, S, K, ZW>("RastTriangleGSKZW"), Tri<G, S, K, ZWR>("RastTriangleGSKZWR"),
-    Tri<G, S, T, N>("RastTriangleGST"),    Tri<G, S, T, ZR>("RastTriangleGSTZR"),
-    Tri<G, S, T, ZW>("RastTriangleGSTZW"), Tri<G, S, T, ZWR>("RastTriangleGSTZWR"),
-    Tri<G, X, K, N>("RastTriangleGXK"),    Tri<G, X, K, ZR>("RastTriangleGXKZR"),
-    Tri<G, X, K, ZW>("RastTriangleGXKZW"), Tri<G, X, K, ZWR>("RastTriangleGXKZWR"),
-    Tri<G, X, T, N>("RastTriangleGXT"),    Tri<G, X, T, ZR>("RastTriangleGXTZR"),
-    Tri<G, X, T, ZW>("RastTriangleGXTZW"), Tri<G, X, T, ZWR>("RastTriangleGXTZWR"),
-}};
+const TriangleFillerTable kTriangleFillers = TriangleFillers<PortableFill>();
+
+const tavplat::KernelFamily<const TriangleFillerTable*>& TriangleFillerFamily() {
+    static const TriangleFillerVariant kVariants[] = {
+        {"portable", tavplat::SimdLevel::Portable, 0, &kTriangleFillers},
+#if defined(__x86_64__)
+        {"avx512", tavplat::SimdLevel::Avx512,
+         tavplat::CPU_AVX512F | tavplat::CPU_AVX512BW | tavplat::CPU_BMI2,
+         &avx512::kTriangleFillers},
+#endif
+    };
+    static const tavplat::KernelFamily<const TriangleFillerTable*> family(kVariants);
+    return family;
+}
 
 const std::array<FillerEntry<RectFiller>, kRectFillerCount> kRectFillers = {{
     Rect<false, false, N>("BurstRectTex"),

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "FillContext.h"
+#include "platform/SimdKernels.h"
 #include "RectWalker.h"
 #include "TAVFXVertex.h"
 
@@ -41,7 +42,23 @@ constexpr int kTriangleFillerCount = 48;
 constexpr int kRectFillerCount = 16;
 constexpr int kLineFillerCount = 4;
 
-extern const std::array<FillerEntry<TriangleFiller>, kTriangleFillerCount> kTriangleFillers;
+using TriangleFillerTable = std::array<FillerEntry<TriangleFiller>, kTriangleFillerCount>;
+
+// The triangle fillers with the span kernel of any processor.
+extern const TriangleFillerTable kTriangleFillers;
+
+#if defined(__x86_64__)
+namespace avx512 {
+// The triangle fillers with the AVX-512 span kernel.
+extern const TriangleFillerTable kTriangleFillers;
+} // namespace avx512
+#endif
+
+// The triangle fillers of every span kernel, portable (kTriangleFillers) first: processor-
+// specific variants (platform/SimdKernels.h) of the same members in the same order, all
+// drawing the same pixels. The rasterizer draws with the chosen one.
+using TriangleFillerVariant = tavplat::KernelVariant<const TriangleFillerTable*>;
+const tavplat::KernelFamily<const TriangleFillerTable*>& TriangleFillerFamily();
 extern const std::array<FillerEntry<RectFiller>, kRectFillerCount> kRectFillers;
 extern const std::array<FillerEntry<LineFiller>, kLineFillerCount> kLineFillers;
 

@@ -119,7 +119,7 @@ bool TAVFXRaster8S::MakePipelineSetup(PipelineSetup& s) {
     TakeTexture();
     const int index = TriangleFillerIndex(StatesOf(*this), texPixels != nullptr);
     if (index < 0) return false;
-    const auto& filler = kTriangleFillers[size_t(index)];
+    const auto& filler = (*TriangleFillerFamily().Chosen().kernels)[size_t(index)];
     if (!MakeFillContext(s.fillContext, filler.needs.zbuffer)) return false;
     if (filler.needs.light && !s.fillContext.light) return false;
     s.fill = filler.fill;

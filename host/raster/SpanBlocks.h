@@ -207,3 +207,22 @@ template <class Form>
 }
 
 } // namespace tavraster::detail
+
+namespace tavraster {
+
+// The span kernel of processors without a faster one: the scalar loop, with the SSE2
+// blocks for the z-buffered forms. Spans are worked out a row ahead of their painting
+// (TriangleWalker.h), except the plain solid ones, which are memset calls.
+struct PortableSpans {
+    template <class Form> static constexpr bool PrepareAhead() {
+        return Form::kTextured || Form::kGouraud || Form::kUsed;
+    }
+    template <class Form>
+    [[gnu::always_inline]] static void Paint(const FillContext& c, const TriangleColors& k,
+                                             uint8_t* px, uint32_t* zc, int32_t n, int32_t room,
+                                             const Carried& v, const Carried& s) {
+        detail::PaintSpan<Form>(c, k, px, zc, n, room, v, s);
+    }
+};
+
+} // namespace tavraster

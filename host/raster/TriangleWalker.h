@@ -175,14 +175,14 @@ template <class Form>
     return span;
 }
 
-// Paints a span PrepareSpan worked out.
-template <class Form>
+// Paints a span PrepareSpan worked out with the span kernel Spans.
+template <class Form, class Spans>
 [[gnu::always_inline]] inline void PaintReady(const FillContext& c, const TriangleColors& k,
                                               const ReadySpan& span) {
     const int32_t n = span.n;
     if (n <= 0) return;
     if constexpr (Form::kMapping != Mapping::Perspective8) {
-        PaintSpan<Form>(c, k, span.px, span.zc, n, span.room, span.v, span.s);
+        Spans::template Paint<Form>(c, k, span.px, span.zc, n, span.room, span.v, span.s);
     } else {
         // Corrected every 8 pixels; the pixels of a group step by an eighth of the
         // group's difference, a last shorter group by its own length.
@@ -200,7 +200,7 @@ template <class Form>
             Carried from = at;
             from.u = a.u;
             from.v = a.v;
-            PaintSpan<Form>(c, k, span.px + i, span.zc ? span.zc + i : nullptr, len, span.room - i,
+            Spans::template Paint<Form>(c, k, span.px + i, span.zc ? span.zc + i : nullptr, len, span.room - i,
                             from, t);
             at = next;
             a = b;
@@ -227,9 +227,10 @@ TriangleColors ColorsOf(const FillContext& c, const TAVFXTLVERTEX& first, const 
 
 } // namespace detail
 
-// Draws the triangle (a, b, d), whose vertices lie inside the clip rectangle. Returns 1.
-template <class Form>
-int FillTriangle(const FillContext& context, const TAVFXTLVERTEX* a, const TAVFXTLVERTEX* b,
+// Draws the triangle (a, b, d), whose vertices lie inside the clip rectangle, painting its
+// spans with the span kernel Spans (SpanKernels.h). Returns 1.
+template <class Form, class Spans>
+[[gnu::always_inline]] inline int FillTriangle(const FillContext& context, const TAVFXTLVERTEX* a, const TAVFXTLVERTEX* b,
                  const TAVFXTLVERTEX* d) {
     using namespace detail;
     // A copy the pixel stores cannot reach, so that its fields stay in registers.
@@ -264,11 +265,12 @@ int FillTriangle(const FillContext& context, const TAVFXTLVERTEX* a, const TAVFX
                                                  left.at, right.at)
                              : ReadySpan{};
         };
-        if constexpr (!Form::kTextured && !Form::kGouraud && !Form::kUsed) {
-            // Plain solid spans are memset calls, across which the next span would have
-            // to be kept in memory: they go one by one.
+        if constexpr (!Spans::template PrepareAhead<Form>()) {
+            // Spans the kernel paints so fast that the next one, kept across the
+            // painting, costs more than it saves (plain solid spans are memset calls) go
+            // one by one.
             for (int64_t y = from; y < to; ++y) {
-                PaintReady<Form>(c, k, prepare(y));
+                PaintReady<Form, Spans>(c, k, prepare(y));
                 StepEdge<Form>(left);
                 StepEdge<Form>(right);
             }
@@ -278,7 +280,7 @@ int FillTriangle(const FillContext& context, const TAVFXTLVERTEX* a, const TAVFX
                 StepEdge<Form>(left);
                 StepEdge<Form>(right);
                 const ReadySpan next = y + 1 < to ? prepare(y + 1) : ReadySpan{};
-                PaintReady<Form>(c, k, ready);
+                PaintReady<Form, Spans>(c, k, ready);
                 ready = next;
             }
         }

@@ -29,8 +29,11 @@ TAVFXTLVERTEX RandomVertex(std::mt19937& rng, int x0, int y0, int x1, int y1) {
     v.z = rng() % 16 == 0 ? in(-70000, 140000) : in(0, 65535);
     v.rhw = in(1024, 4 * 65536);
     v.color = rng();
-    v.u = in(-3000, 3000);
-    v.v = in(-3000, 3000);
+    // Texture coordinates within a few repeats either side of 0, sometimes anywhere (u
+    // and v then wrap within a span).
+    const bool far = rng() % 16 == 0;
+    v.u = far ? int32_t(rng()) : in(-3000, 3000);
+    v.v = far ? int32_t(rng()) : in(-3000, 3000);
     return v;
 }
 
@@ -70,19 +73,28 @@ TEST(FillerTest, EveryTriangleFillerDrawsWhatTheReferenceDraws) {
     std::mt19937 rng(1234);
     FillSurface base(kW, kH, kX0, kY0, kX1, kY1);
     base.RandomiseTables(rng);
-    for (const auto& entry : kTriangleFillers) {
-        SCOPED_TRACE(entry.name);
-        const TriangleOptions o = TriangleOptionsOf(entry.name);
-        for (int round = 0; round < 150; ++round) {
-            base.Randomise(rng);
-            TAVFXTLVERTEX t[3];
-            RandomTriangle(rng, t);
-            FillSurface got(base), want(base);
-            EXPECT_EQ(entry.fill(got.c, &t[0], &t[1], &t[2]), 1);
-            ReferenceTriangle(want.c, o, t[0], t[1], t[2]);
-            ExpectSame(got, want, Describe(t, 3));
+    // Every variant of the span kernels this processor runs.
+    for (const auto* variant : tavraster::TriangleFillerFamily().Runnable())
+        for (const auto& entry : *variant->kernels) {
+            SCOPED_TRACE(std::string(variant->name) + " " + entry.name);
+            const TriangleOptions o = TriangleOptionsOf(entry.name);
+            for (int round = 0; round < 150; ++round) {
+                base.Randomise(rng);
+                TAVFXTLVERTEX t[3];
+                RandomTriangle(rng, t);
+                if (round % 8 == 0) {
+                    // A triangle of one depth over cells half of which hold exactly that
+                    // depth: a stored value equal to the pixel's passes the test.
+                    t[1].z = t[2].z = t[0].z = int32_t(rng() % 65536);
+                    for (auto& z : base.zcells)
+                        if (rng() % 2) z = base.c.zbase + uint32_t(t[0].z);
+                }
+                FillSurface got(base), want(base);
+                EXPECT_EQ(entry.fill(got.c, &t[0], &t[1], &t[2]), 1);
+                ReferenceTriangle(want.c, o, t[0], t[1], t[2]);
+                ExpectSame(got, want, Describe(t, 3));
+            }
         }
-    }
 }
 
 TEST(FillerTest, EveryRectFillerDrawsWhatTheReferenceDraws) {
