@@ -5,7 +5,9 @@
 // (so its screen stage is timed too), Allegro with one triangle3d call per triangle.
 // A z-buffered frame starts with a cleared z-buffer on both sides: a z base step for the
 // engine, clear_zbuffer for Allegro. After the runs a summary gives each filler's speed
-// relative to Allegro's together with the speed-up it is expected to reach.
+// relative to Allegro's together with the speed-up it is expected to reach. The engine
+// runs once per span kernel the processor has (named by its level; TAV_SIMD caps which
+// are run), the fastest first.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Fillers.h"
 #include "PeerRun.h"
 #include "TAVBlendTable8.h"
 #include "TAVFXMath.h"
@@ -20,6 +23,7 @@
 #include "TAVFxTexture.h"
 #include "TAVPalette.h"
 #include "TAVStdCanvas.h"
+#include "platform/SimdKernels.h"
 #include "raster_allegro_peer.h"
 
 namespace {
@@ -125,7 +129,9 @@ struct Pair {
     double goal;
 };
 
-void EngineDraw(benchmark::State& state, Pair p, bool zbuf) {
+void EngineDraw(benchmark::State& state, Pair p, bool zbuf, tavplat::SimdLevel level) {
+    // The rasterizer takes its fillers from the variant the cap selects at each draw.
+    tavplat::SetSimdCap(level);
     Scene& s = TheScene();
     TAVFXRaster8S* r = s.raster;
     r->SetTexture(p.textured ? s.texture : nullptr);
@@ -157,9 +163,20 @@ void PeerDraw(benchmark::State& state, Pair p, bool zbuf) {
 }
 
 struct Comparison {
-    std::string name;
+    std::string name, engine;
     double goal;
 };
+
+// The span kernels to run, highest first, up to the cap TAV_SIMD sets.
+std::vector<const tavraster::TriangleFillerVariant*> KernelsToRun() {
+    const auto& family = tavraster::TriangleFillerFamily();
+    std::vector<const tavraster::TriangleFillerVariant*> kernels;
+    for (int l = int(tavplat::SimdCapFromEnvironment()); l >= 0; --l) {
+        const auto* variant = &family.Best(tavplat::SimdLevel(l));
+        if (kernels.empty() || kernels.back() != variant) kernels.push_back(variant);
+    }
+    return kernels;
+}
 
 std::vector<Comparison> Register() {
     using rasterpeer::Type;
@@ -174,11 +191,14 @@ std::vector<Comparison> Register() {
     for (bool zbuf : {false, true})
         for (const Pair& p : pairs) {
             const std::string name = std::string(p.name) + (zbuf ? "ZWR" : "");
-            benchmark::RegisterBenchmark(("Raster/" + name + "/engine").c_str(), EngineDraw, p,
-                                         zbuf);
+            for (const auto* kernel : KernelsToRun()) {
+                const std::string engine = kernel->name;
+                benchmark::RegisterBenchmark(("Raster/" + name + "/" + engine).c_str(),
+                                             EngineDraw, p, zbuf, kernel->level);
+                list.push_back({name, engine, zbuf ? 1.5 : p.goal});
+            }
             benchmark::RegisterBenchmark(("Raster/" + name + "/allegro").c_str(), PeerDraw, p,
                                          zbuf);
-            list.push_back({name, zbuf ? 1.5 : p.goal});
         }
     return list;
 }
@@ -193,17 +213,17 @@ int main(int argc, char** argv) {
     tavbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-10s %14s %14s %9s %6s\n", "filler", "engine tri/s", "allegro tri/s",
-                "speed-up", "goal");
+    std::printf("\n%-10s %-9s %14s %14s %9s %6s\n", "filler", "kernel", "engine tri/s",
+                "allegro tri/s", "speed-up", "goal");
     for (const Comparison& c : comparisons) {
-        const double engine = reporter.Median("Raster/" + c.name + "/engine");
+        const double engine = reporter.Median("Raster/" + c.name + "/" + c.engine);
         const double peer = reporter.Median("Raster/" + c.name + "/allegro");
         if (engine <= 0 || peer <= 0) continue;
         const double speedUp = peer / engine;
         // Median CPU times are in nanoseconds per frame of kTriangles triangles.
-        std::printf("%-10s %14.0f %14.0f %8.2fx %5.1fx  %s\n", c.name.c_str(),
-                    kTriangles / engine * 1e9, kTriangles / peer * 1e9, speedUp, c.goal,
-                    speedUp >= c.goal ? "met" : "NOT MET");
+        std::printf("%-10s %-9s %14.0f %14.0f %8.2fx %5.1fx  %s\n", c.name.c_str(),
+                    c.engine.c_str(), kTriangles / engine * 1e9, kTriangles / peer * 1e9, speedUp,
+                    c.goal, speedUp >= c.goal ? "met" : "NOT MET");
     }
     benchmark::Shutdown();
     return 0;
