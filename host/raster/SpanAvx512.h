@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "FillContext.h"
+#include "SpanDivide.h"
 #include "SpanPaint.h"
 
 #define TAV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2")))
@@ -33,10 +34,181 @@
 namespace tavraster {
 
 struct Avx512Spans {
-    // A pixel costs so little here that spans go one by one, except the perspective
-    // spans, whose corrections at both ends then overlap the painting of the row above.
-    template <class Form> static constexpr bool PrepareAhead() {
-        return Form::kMapping == Mapping::Perspective;
+    // The affine and the span-end perspective forms work out their spans 16 rows at a
+    // time (PaintRows). The others go row by row: a pixel costs so little here that
+    // working out the next span ahead costs more than it saves.
+    template <class Form> static constexpr bool BatchesRows() {
+        return Form::kMapping != Mapping::Perspective8 &&
+               (Form::kTextured || Form::kGouraud || Form::kUsed);
+    }
+    template <class Form> static constexpr bool PrepareAhead() { return false; }
+
+    // Lane i holds v + i * d (modulo 2^32, as the edges step).
+    TAV_AVX512 static __m512i Ramp(uint32_t v, uint32_t d) {
+        const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        return _mm512_add_epi32(_mm512_set1_epi32(int(v)),
+                                _mm512_mullo_epi32(lane, _mm512_set1_epi32(int(d))));
+    }
+
+    TAV_AVX512 static __m256i Low(__m512i x) { return _mm512_castsi512_si256(x); }
+    TAV_AVX512 static __m256i High(__m512i x) { return _mm512_extracti64x4_epi64(x, 1); }
+    TAV_AVX512 static __m512i Join(__m256i lo, __m256i hi) {
+        return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+    }
+
+    // The reciprocals (SpanDivide.h) of the span widths of lanes 0-7 and 8-15; widths
+    // outside the table read its ends (those lanes are not painted from them).
+    struct Reciprocals {
+        __m512d lo, hi;
+    };
+    TAV_AVX512 static Reciprocals ReciprocalsOf(__m512i n) {
+        const __m512i i = _mm512_min_epi32(_mm512_max_epi32(n, _mm512_set1_epi32(1)),
+                                           _mm512_set1_epi32(kReciprocalCount - 1));
+        return {_mm512_i32gather_pd(Low(i), kReciprocals.data(), 8),
+                _mm512_i32gather_pd(High(i), kReciprocals.data(), 8)};
+    }
+
+    // DivideBySpan of signed 32-bit differences: the same product, truncated the same way.
+    TAV_AVX512 static __m512i DivideSigned(__m512i a, const Reciprocals& r) {
+        const __m256i lo = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(Low(a)), r.lo));
+        const __m256i hi = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(High(a)), r.hi));
+        return Join(lo, hi);
+    }
+
+    // DivideBySpan of the exact difference b - a of unsigned 32-bit values, as a 32-bit
+    // pattern: the quotient truncated in double precision, moved into 0 ... 2^32 - 1.
+    TAV_AVX512 static __m256i DivideUnsigned(__m256i a, __m256i b, __m512d r) {
+        const __m512d d = _mm512_sub_pd(_mm512_cvtepu32_pd(b), _mm512_cvtepu32_pd(a));
+        __m512d q = _mm512_roundscale_pd(_mm512_mul_pd(d, r), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __mmask8 negative = _mm512_cmp_pd_mask(q, _mm512_setzero_pd(), _CMP_LT_OQ);
+        q = _mm512_mask_add_pd(q, negative, q, _mm512_set1_pd(4294967296.0));
+        return _mm512_cvttpd_epu32(q);
+    }
+    TAV_AVX512 static __m512i DivideUnsigned(__m512i a, __m512i b, const Reciprocals& r) {
+        return Join(DivideUnsigned(Low(a), Low(b), r.lo), DivideUnsigned(High(a), High(b), r.hi));
+    }
+
+    // tavFixMul of eight lanes a by the 64-bit lanes w.
+    TAV_AVX512 static __m256i FixMul(__m256i a, __m512i w) {
+        const __m512i p = _mm512_mul_epi32(_mm512_cvtepi32_epi64(a), w);
+        const __m512i round = _mm512_and_si512(_mm512_srai_epi64(p, 63), _mm512_set1_epi64(0xFFFF));
+        return _mm512_cvtepi64_epi32(_mm512_srai_epi64(_mm512_add_epi64(p, round), 16));
+    }
+
+    // The carried products u, v of eight lanes turned into texture coordinates with the w
+    // of their carried depth z, as Corrected (TriangleWalker.h) does one span end.
+    TAV_AVX512 static void Correct(const int32_t* table, __m256i z, __m256i& u, __m256i& v) {
+        const __m256i d = _mm256_min_epi32(_mm256_srli_epi32(z, 6), _mm256_set1_epi32(65534));
+        const __m256i i = _mm256_srli_epi32(d, 4);
+        const int* entries = reinterpret_cast<const int*>(table);
+        const __m512i lo = _mm512_cvtepi32_epi64(_mm256_i32gather_epi32(entries, i, 4));
+        const __m512i hi = _mm512_cvtepi32_epi64(_mm256_i32gather_epi32(entries + 1, i, 4));
+        const __m512i f = _mm512_cvtepi32_epi64(_mm256_and_si256(d, _mm256_set1_epi32(15)));
+        const __m512i part = _mm512_srai_epi64(
+            _mm512_sub_epi64(_mm512_mul_epi32(hi, f), _mm512_mul_epi32(lo, f)), 4);
+        // LookupW's result is a 32-bit value.
+        const __m512i w = _mm512_cvtepi32_epi64(_mm512_cvtepi64_epi32(_mm512_add_epi64(lo, part)));
+        u = FixMul(u, w);
+        v = FixMul(v, w);
+    }
+    TAV_AVX512 static void Correct(const int32_t* table, __m512i z, __m512i& u, __m512i& v) {
+        __m256i ul = Low(u), vl = Low(v), uh = High(u), vh = High(v);
+        Correct(table, Low(z), ul, vl);
+        Correct(table, High(z), uh, vh);
+        u = Join(ul, uh);
+        v = Join(vl, vh);
+    }
+
+    // Paints rows from ... to - 1 (to past no row of the clip rectangle) between the edges
+    // left and right, and steps both past them. Each batch of 16 rows works out, lane by
+    // lane, what PrepareSpan works out for one row: the span's columns, the values at its
+    // left end and their steps (perspective spans corrected at both ends). Rows above the
+    // clip rectangle and empty spans are skipped; spans the clip rectangle cuts, and spans
+    // too wide for the table of reciprocals, go to oneRow(y, left, right) with the edges
+    // at their row.
+    template <class Form, class Edge, class OneRow>
+    TAV_AVX512 static void PaintRows(const FillContext& c, const TriangleColors& k, Edge& left,
+                                     Edge& right, int64_t from, int64_t to, OneRow& oneRow) {
+        constexpr bool kPerspective = Form::kMapping == Mapping::Perspective;
+        const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m512i one = _mm512_set1_epi32(1);
+        for (int64_t y = from; y < to; y += 16) {
+            const uint32_t count = uint32_t(std::min<int64_t>(16, to - y));
+            const __m512i xl = _mm512_srai_epi32(Ramp(uint32_t(left.x), uint32_t(left.dx)), 16);
+            const __m512i xr = _mm512_srai_epi32(Ramp(uint32_t(right.x), uint32_t(right.dx)), 16);
+            const __m512i n = _mm512_add_epi32(_mm512_sub_epi32(xr, xl), one);
+            const __m512i rowY = _mm512_add_epi32(_mm512_set1_epi32(int32_t(y)), lane);
+            const __mmask16 live = __mmask16(_bzhi_u32(0xFFFF, count)) &
+                                   _mm512_cmpgt_epi32_mask(n, _mm512_setzero_si512()) &
+                                   _mm512_cmpge_epi32_mask(rowY, _mm512_set1_epi32(c.y0));
+            const __mmask16 cut =
+                _mm512_mask_cmplt_epi32_mask(live, xl, _mm512_set1_epi32(c.x0)) |
+                _mm512_mask_cmpgt_epi32_mask(live, xr, _mm512_set1_epi32(c.x1)) |
+                _mm512_mask_cmpge_epi32_mask(live, n, _mm512_set1_epi32(kReciprocalCount));
+            const Reciprocals r = ReciprocalsOf(n);
+
+            alignas(64) int32_t columns[16], widths[16];
+            alignas(64) uint32_t level[16], u[16], v[16], z[16], dl[16], du[16], dv[16], dz[16];
+            _mm512_store_si512(columns, xl);
+            _mm512_store_si512(widths, n);
+            if constexpr (Form::kGouraud) {
+                const __m512i a = Ramp(left.at.level, left.step.level);
+                const __m512i b = Ramp(right.at.level, right.step.level);
+                _mm512_store_si512(level, a);
+                _mm512_store_si512(dl, DivideSigned(_mm512_sub_epi32(b, a), r));
+            }
+            __m512i za{}, zb{};
+            if constexpr (Form::kCarriesDepth) {
+                za = Ramp(left.at.z, left.step.z);
+                zb = Ramp(right.at.z, right.step.z);
+                _mm512_store_si512(z, za);
+                if constexpr (Form::kUsed) _mm512_store_si512(dz, DivideUnsigned(za, zb, r));
+            }
+            if constexpr (Form::kTextured) {
+                __m512i ua = Ramp(left.at.u, left.step.u), va = Ramp(left.at.v, left.step.v);
+                __m512i ub = Ramp(right.at.u, right.step.u), vb = Ramp(right.at.v, right.step.v);
+                if constexpr (kPerspective) {
+                    Correct(c.depthToW, za, ua, va);
+                    Correct(c.depthToW, zb, ub, vb);
+                }
+                _mm512_store_si512(u, ua);
+                _mm512_store_si512(v, va);
+                _mm512_store_si512(du, DivideSigned(_mm512_sub_epi32(ub, ua), r));
+                _mm512_store_si512(dv, DivideSigned(_mm512_sub_epi32(vb, va), r));
+            }
+
+            for (uint32_t m = live; m != 0; m &= m - 1) {
+                const uint32_t i = uint32_t(__builtin_ctz(m));
+                const int32_t row = int32_t(y) + int32_t(i);
+                if (cut >> i & 1) {
+                    Edge l = left, rr = right;
+                    StepRows<Form>(l, i);
+                    StepRows<Form>(rr, i);
+                    oneRow(row, l, rr);
+                    continue;
+                }
+                Carried at, step;
+                at.level = level[i];
+                at.u = u[i];
+                at.v = v[i];
+                at.z = z[i];
+                step.level = dl[i];
+                step.u = du[i];
+                step.v = dv[i];
+                step.z = dz[i];
+                uint32_t* zc = nullptr;
+                if constexpr (Form::kUsed) zc = c.ZCell(columns[i], row);
+                Paint<Form>(c, k, c.Row(row) + columns[i], zc, widths[i], 0, at, step);
+            }
+            StepRows<Form>(left, count);
+            StepRows<Form>(right, count);
+        }
+    }
+
+    // Steps an edge down `rows` rows.
+    template <class Form, class Edge> static void StepRows(Edge& e, uint32_t rows) {
+        e.x = int32_t(uint32_t(e.x) + rows * uint32_t(e.dx));
+        detail::Advance<Form>(e.at, e.step, rows);
     }
 
     // u and v of one span packed for the bit extract.

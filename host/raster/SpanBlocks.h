@@ -214,6 +214,7 @@ namespace tavraster {
 // blocks for the z-buffered forms. Spans are worked out a row ahead of their painting
 // (TriangleWalker.h), except the plain solid ones, which are memset calls.
 struct PortableSpans {
+    template <class Form> static constexpr bool BatchesRows() { return false; }
     template <class Form> static constexpr bool PrepareAhead() {
         return Form::kTextured || Form::kGouraud || Form::kUsed;
     }

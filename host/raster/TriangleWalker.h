@@ -265,7 +265,15 @@ template <class Form, class Spans>
                                                  left.at, right.at)
                              : ReadySpan{};
         };
-        if constexpr (!Spans::template PrepareAhead<Form>()) {
+        if constexpr (Spans::template BatchesRows<Form>()) {
+            // The kernel works out the spans of many rows at once; the rare span the clip
+            // rectangle cuts it hands back to be worked out here.
+            auto oneRow = [&](int32_t y, const Edge& l, const Edge& r) {
+                PaintReady<Form, Spans>(c, k,
+                                        PrepareSpan<Form>(c, y, l.x >> 16, r.x >> 16, l.at, r.at));
+            };
+            if (from < to) Spans::template PaintRows<Form>(c, k, left, right, from, to, oneRow);
+        } else if constexpr (!Spans::template PrepareAhead<Form>()) {
             // Spans the kernel paints so fast that the next one, kept across the
             // painting, costs more than it saves (plain solid spans are memset calls) go
             // one by one.
