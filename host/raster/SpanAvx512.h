@@ -265,7 +265,8 @@ struct Avx512Spans {
     // Stores the n <= 64 buffered pixels at px (and their depths at zc) where they are
     // drawn; z is the first pixel's carried depth, dz its step.
     template <class Form>
-    TAV_AVX512 static void Merge(const FillContext& c, uint8_t* px, uint32_t* zc, const uint8_t* out, const uint8_t* texels,
+    TAV_AVX512 static void Merge(const FillContext& c, const TriangleColors& k, uint8_t* px,
+                                 uint32_t* zc, const uint8_t* out, const uint8_t* texels,
                                  int32_t n, uint32_t z, uint32_t dz) {
         const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         __m512i depth = _mm512_add_epi32(_mm512_set1_epi32(int(z)),
@@ -291,8 +292,12 @@ struct Avx512Spans {
                 draw = _mm512_mask_cmple_epu32_mask(draw, cells, d);
             }
             if constexpr (Form::kStores) _mm512_mask_storeu_epi32(zc + j, draw, d);
-            _mm_mask_storeu_epi8(px + j, draw,
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + j)));
+            // Solid flat pixels are all the one colour.
+            const __m128i values =
+                Form::kTextured || Form::kGouraud
+                    ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + j))
+                    : _mm_set1_epi8(char(k.color));
+            _mm_mask_storeu_epi8(px + j, draw, values);
             depth = _mm512_add_epi32(depth, depthStep);
         }
     }
@@ -317,8 +322,9 @@ struct Avx512Spans {
                 if (Form::kTextured && !Pack(c, v.u, v.v, s.u, s.v, m, p)) {
                     detail::PaintRun<Form>(c, k, px + i, Form::kUsed ? zc + i : zc, m, v, s);
                 } else {
-                    Values<Form, false>(c, k, out, texels, m, p, v.level, s.level);
-                    Merge<Form>(c, px + i, Form::kUsed ? zc + i : zc, out, texels, m, v.z,
+                    if constexpr (Form::kTextured || Form::kGouraud)
+                        Values<Form, false>(c, k, out, texels, m, p, v.level, s.level);
+                    Merge<Form>(c, k, px + i, Form::kUsed ? zc + i : zc, out, texels, m, v.z,
                                 s.z);
                 }
                 detail::Advance<Form>(v, s, uint32_t(kChunk));
