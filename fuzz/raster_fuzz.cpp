@@ -1,4 +1,4 @@
-// Drives the rasterizer with arbitrary input: a random state set (shading, mapping, key,
+// Drives the rasterizer with arbitrary input, on the span kernel of a chosen level: a random state set (shading, mapping, key,
 // lighting with arbitrary lights, environment mapping, culling, z states, sorting, z
 // base), viewport, z-buffer (none, the canvas's, viewport- or target-sized), texture (any
 // order, or one the fillers cannot use), light and effect tables (full or short), world,
@@ -25,6 +25,7 @@
 #include "TAVPalette.h"
 #include "TAVRef.h"
 #include "TAVStdCanvas.h"
+#include "platform/SimdKernels.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ void CheckAndRelease(TAVFXRaster8S* r, bool vertex, const std::vector<int>& slot
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
+    // The span kernels of every level this processor runs take turns.
+    tavplat::SetSimdCap(tavplat::SimdLevel(in.ConsumeIntegralInRange(0, tavplat::SIMD_LEVEL_COUNT - 1)));
     TAVRef<TAVStdCanvas> canvas(TAVStdCanvas::Create());
     canvas.get()->Reset(kW, kH, 8);
     TAVRef<TAVPalette> pal(TAVPalette::Create());

@@ -8,11 +8,13 @@ namespace tavraster {
 
 namespace {
 
-// next + (cur - next) * t with t in [0, 65536], the product truncated toward zero.
+// next + (cur - next) * t with t in [0, 65536], the product truncated toward zero. In
+// 128 bits: for vertices far outside the view, |cur - next| * t passes 2^63. The result
+// lies between next and cur.
 int64_t Lerp(int64_t next, int64_t cur, int64_t t) {
-    const int64_t d = cur - next;
-    const int64_t m = ((d < 0 ? -d : d) * t) >> 16;
-    return next + (d < 0 ? -m : m);
+    const __int128 d = __int128(cur) - next;
+    const __int128 m = ((d < 0 ? -d : d) * t) >> 16;
+    return int64_t(next + (d < 0 ? -m : m));
 }
 
 int32_t Lerp32(int32_t next, int32_t cur, int64_t t) {

@@ -87,6 +87,18 @@ TEST(ClipTest, ScreenSidesSetTheClippedCoordinateToTheBound) {
     }
 }
 
+TEST(ClipTest, VerticesFarOutInterpolateExactly) {
+    // Edge (0,0) -> (20, 2^48) leaves x <= 9 at t = (11 << 16) * 65536 / (20 << 16) =
+    // 36044; y = 2^48 - (2^48 * 36044 >> 16), a product past 2^63.
+    const int64_t far = int64_t(1) << 48;
+    ClipVertex poly[kMaxPolygon] = {Vertex(0, 0, 0, 0, 0, 0), Vertex(20 << 16, far, 0, 0, 0, 1),
+                                    Vertex(0, 20 << 16, 0, 0, 0, 2)};
+    const int n = ClipScreen(poly, 3, CLIP_RIGHT, ScreenPlanes{0, 0, 9, 30});
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(poly[0].x, 9 << 16);
+    EXPECT_EQ(poly[0].y, far - (int64_t(36044) << 32));
+}
+
 TEST(ClipTest, WhollyOutsideLeavesNothing) {
     ClipVertex poly[kMaxPolygon] = {Vertex(0, 0, 0, 0, 0, 0), Vertex(5 << 16, 0, 0, 0, 0, 1),
                                     Vertex(0, 5 << 16, 0, 0, 0, 2)};
