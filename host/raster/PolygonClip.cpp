@@ -30,7 +30,9 @@ uint32_t LerpColor(uint32_t next, uint32_t cur, int64_t t) {
 }
 
 ClipVertex Between(const ClipVertex& cur, const ClipVertex& next, int64_t dCur, int64_t dNext) {
-    const int64_t t = (-dNext * 65536) / (dCur - dNext);
+    // The distances differ in sign, so t lies in 0 ... 65536; worked out in 128 bits for
+    // distances past 2^47.
+    const int64_t t = int64_t((-__int128(dNext) * 65536) / (__int128(dCur) - dNext));
     ClipVertex v = next;
     v.x = Lerp(next.x, cur.x, t);
     v.y = Lerp(next.y, cur.y, t);

@@ -97,6 +97,14 @@ TEST(ClipTest, VerticesFarOutInterpolateExactly) {
     ASSERT_GE(n, 1);
     EXPECT_EQ(poly[0].x, 9 << 16);
     EXPECT_EQ(poly[0].y, far - (int64_t(36044) << 32));
+
+    // Edge (0,0) -> (2^48, 0) with u 0 -> 65536: the distances reach 2^48, and
+    // t = (2^48 - (9 << 16)) * 65536 / 2^48 = 65535, so u = 65536 - 65535.
+    ClipVertex wide[kMaxPolygon] = {Vertex(0, 0, 0, 0, 0, 0), Vertex(far, 0, 0, 65536, 0, 1),
+                                    Vertex(0, 20 << 16, 0, 0, 0, 2)};
+    ASSERT_GE(ClipScreen(wide, 3, CLIP_RIGHT, ScreenPlanes{0, 0, 9, 30}), 1);
+    EXPECT_EQ(wide[0].x, 9 << 16);
+    EXPECT_EQ(wide[0].u, 1);
 }
 
 TEST(ClipTest, WhollyOutsideLeavesNothing) {
