@@ -193,8 +193,8 @@ std::vector<Comparison> Register() {
             const std::string name = std::string(p.name) + (zbuf ? "ZWR" : "");
             for (const auto* kernel : KernelsToRun()) {
                 const std::string engine = kernel->name;
-                benchmark::RegisterBenchmark(("Raster/" + name + "/" + engine).c_str(),
-                                             EngineDraw, p, zbuf, kernel->level);
+                benchmark::RegisterBenchmark(("Raster/" + name + "/" + engine).c_str(), EngineDraw,
+                                             p, zbuf, kernel->level);
                 list.push_back({name, engine, zbuf ? 1.5 : p.goal});
             }
             benchmark::RegisterBenchmark(("Raster/" + name + "/allegro").c_str(), PeerDraw, p,

@@ -1,9 +1,10 @@
-// Drives the rasterizer with arbitrary input, on the span kernel of a chosen level: a random state set (shading, mapping, key,
-// lighting with arbitrary lights, environment mapping, culling, z states, sorting, z
-// base), viewport, z-buffer (none, the canvas's, viewport- or target-sized), texture (any
-// order, or one the fillers cannot use), light and effect tables (full or short), world,
-// view and projection matrices, and then DrawIndexedVertexes of arbitrary vertices and
-// indices of each vertex type, lines and textured rectangles on a small canvas.
+// Drives the rasterizer with arbitrary input, on the span kernel of a chosen level: a
+// random state set (shading, mapping, key, lighting with arbitrary lights, environment
+// mapping, culling, z states, sorting, z base), viewport, z-buffer (none, the canvas's,
+// viewport- or target-sized), texture (any order, or one the fillers cannot use), light
+// and effect tables (full or short), world, view and projection matrices, and then
+// DrawIndexedVertexes of arbitrary vertices and indices of each vertex type, lines and
+// textured rectangles on a small canvas.
 //
 // Beyond sanitizer reports (the canvas, z-buffer, texture, tables and the caller's
 // arrays are heap blocks of their exact size) it checks that nothing is written outside
@@ -83,7 +84,8 @@ void CheckAndRelease(TAVFXRaster8S* r, bool vertex, const std::vector<int>& slot
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     // The span kernels of every level this processor runs take turns.
-    tavplat::SetSimdCap(tavplat::SimdLevel(in.ConsumeIntegralInRange(0, tavplat::SIMD_LEVEL_COUNT - 1)));
+    tavplat::SetSimdCap(
+        tavplat::SimdLevel(in.ConsumeIntegralInRange(0, tavplat::SIMD_LEVEL_COUNT - 1)));
     TAVRef<TAVStdCanvas> canvas(TAVStdCanvas::Create());
     canvas.get()->Reset(kW, kH, 8);
     TAVRef<TAVPalette> pal(TAVPalette::Create());

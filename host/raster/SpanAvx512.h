@@ -15,6 +15,14 @@
 // Masked loads and stores never touch the lanes past the span, so spans need no room
 // beyond their end and the merge has no branch per pixel.
 //
+// Rows: the affine and the span-end perspective forms work out the spans of 16 rows at a
+// time (PaintRows), lane by lane in vector registers: the rows' edge values, the span
+// columns, the perspective corrections at both ends (the depth-to-w lookup and fixed
+// multiplies in 64-bit lanes) and the steps (the reciprocal products of SpanDivide.h in
+// double precision), each value exactly what PrepareSpan (TriangleWalker.h) gives. The
+// set-up of a row then costs a few loads, and rows the clip rectangle cuts go back to
+// PrepareSpan.
+//
 // Only these functions use the instructions (per-function target attributes); the filler
 // family (Fillers.h) runs them only on processors that have them.
 #pragma once
@@ -45,7 +53,8 @@ struct Avx512Spans {
 
     // Lane i holds v + i * d (modulo 2^32, as the edges step).
     TAV_AVX512 static __m512i Ramp(uint32_t v, uint32_t d) {
-        const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m512i lane =
+            _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         return _mm512_add_epi32(_mm512_set1_epi32(int(v)),
                                 _mm512_mullo_epi32(lane, _mm512_set1_epi32(int(d))));
     }
@@ -79,7 +88,8 @@ struct Avx512Spans {
     // pattern: the quotient truncated in double precision, moved into 0 ... 2^32 - 1.
     TAV_AVX512 static __m256i DivideUnsigned(__m256i a, __m256i b, __m512d r) {
         const __m512d d = _mm512_sub_pd(_mm512_cvtepu32_pd(b), _mm512_cvtepu32_pd(a));
-        __m512d q = _mm512_roundscale_pd(_mm512_mul_pd(d, r), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        __m512d q =
+            _mm512_roundscale_pd(_mm512_mul_pd(d, r), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
         const __mmask8 negative = _mm512_cmp_pd_mask(q, _mm512_setzero_pd(), _CMP_LT_OQ);
         q = _mm512_mask_add_pd(q, negative, q, _mm512_set1_pd(4294967296.0));
         return _mm512_cvttpd_epu32(q);
@@ -130,7 +140,8 @@ struct Avx512Spans {
     TAV_AVX512 static void PaintRows(const FillContext& c, const TriangleColors& k, Edge& left,
                                      Edge& right, int64_t from, int64_t to, OneRow& oneRow) {
         constexpr bool kPerspective = Form::kMapping == Mapping::Perspective;
-        const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m512i lane =
+            _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         const __m512i one = _mm512_set1_epi32(1);
         for (int64_t y = from; y < to; y += 16) {
             const uint32_t count = uint32_t(std::min<int64_t>(16, to - y));
@@ -266,9 +277,10 @@ struct Avx512Spans {
     // drawn; z is the first pixel's carried depth, dz its step.
     template <class Form>
     TAV_AVX512 static void Merge(const FillContext& c, const TriangleColors& k, uint8_t* px,
-                                 uint32_t* zc, const uint8_t* out, const uint8_t* texels,
-                                 int32_t n, uint32_t z, uint32_t dz) {
-        const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+                                 uint32_t* zc, const uint8_t* out, const uint8_t* texels, int32_t n,
+                                 uint32_t z, uint32_t dz) {
+        const __m512i lane =
+            _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         __m512i depth = _mm512_add_epi32(_mm512_set1_epi32(int(z)),
                                          _mm512_mullo_epi32(lane, _mm512_set1_epi32(int(dz))));
         const __m512i depthStep = _mm512_set1_epi32(int(16 * dz));
@@ -280,23 +292,23 @@ struct Avx512Spans {
             const __mmask16 live = __mmask16(_bzhi_u32(0xFFFF, uint32_t(n - j)));
             __mmask16 draw = live;
             if constexpr (Form::kKeyed)
-                draw &= ~(_mm_mask_cmpeq_epi8_mask(live, _mm_loadu_si128(
-                                                             reinterpret_cast<const __m128i*>(texels + j)),
-                                                   key) &
-                          keyMatters);
+                draw &= ~(
+                    _mm_mask_cmpeq_epi8_mask(
+                        live, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + j)), key) &
+                    keyMatters);
             __m512i d{};
             if constexpr (Form::kUsed)
-                d = _mm512_add_epi32(zbase, _mm512_maskz_srli_epi32(0xFFFF, depth, Form::kDepthShift));
+                d = _mm512_add_epi32(zbase,
+                                     _mm512_maskz_srli_epi32(0xFFFF, depth, Form::kDepthShift));
             if constexpr (Form::kTests) {
                 const __m512i cells = _mm512_maskz_loadu_epi32(live, zc + j);
                 draw = _mm512_mask_cmple_epu32_mask(draw, cells, d);
             }
             if constexpr (Form::kStores) _mm512_mask_storeu_epi32(zc + j, draw, d);
             // Solid flat pixels are all the one colour.
-            const __m128i values =
-                Form::kTextured || Form::kGouraud
-                    ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + j))
-                    : _mm_set1_epi8(char(k.color));
+            const __m128i values = Form::kTextured || Form::kGouraud
+                                       ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + j))
+                                       : _mm_set1_epi8(char(k.color));
             _mm_mask_storeu_epi8(px + j, draw, values);
             depth = _mm512_add_epi32(depth, depthStep);
         }
@@ -324,8 +336,7 @@ struct Avx512Spans {
                 } else {
                     if constexpr (Form::kTextured || Form::kGouraud)
                         Values<Form, false>(c, k, out, texels, m, p, v.level, s.level);
-                    Merge<Form>(c, k, px + i, Form::kUsed ? zc + i : zc, out, texels, m, v.z,
-                                s.z);
+                    Merge<Form>(c, k, px + i, Form::kUsed ? zc + i : zc, out, texels, m, v.z, s.z);
                 }
                 detail::Advance<Form>(v, s, uint32_t(kChunk));
             }

@@ -5,14 +5,14 @@
 // textured span's time). The block painter runs one iteration per eight pixels, so every
 // span of up to eight pixels takes the same path. It pays for the z-buffered forms, whose
 // scalar loop merges every pixel and z cell on its own; for the others the lanes past the
-// span cost more than the mispredictions, and they keep the scalar loop. Within a block, the lanes' texture
-// coordinates, texel indices, light levels, depths and depth tests are computed together
-// in vector registers, the table lookups lane by lane; the block is merged into the
-// target with one 8-byte store (and into the z-buffer with two 16-byte stores) under a
-// mask of the lanes that are drawn. Lanes past the span are never drawn: they rewrite the
-// target's own bytes and cells, so a block may reach past the span only where the clip
-// rectangle goes on, and the pixels of a last block that would leave it go through the
-// scalar loop.
+// span cost more than the mispredictions, and they keep the scalar loop. Within a block,
+// the lanes' texture coordinates, texel indices, light levels, depths and depth tests are
+// computed together in vector registers, the table lookups lane by lane; the block is
+// merged into the target with one 8-byte store (and into the z-buffer with two 16-byte
+// stores) under a mask of the lanes that are drawn. Lanes past the span are never drawn:
+// they rewrite the target's own bytes and cells, so a block may reach past the span only
+// where the clip rectangle goes on, and the pixels of a last block that would leave it go
+// through the scalar loop.
 //
 // Every value is a 32-bit pattern added modulo 2^32, so lane i's value v + i * s is the
 // value after i single steps: the blocks paint exactly what the scalar loop paints.

@@ -200,8 +200,8 @@ template <class Form, class Spans>
             Carried from = at;
             from.u = a.u;
             from.v = a.v;
-            Spans::template Paint<Form>(c, k, span.px + i, span.zc ? span.zc + i : nullptr, len, span.room - i,
-                            from, t);
+            Spans::template Paint<Form>(c, k, span.px + i, span.zc ? span.zc + i : nullptr, len,
+                                        span.room - i, from, t);
             at = next;
             a = b;
         }
@@ -230,8 +230,8 @@ TriangleColors ColorsOf(const FillContext& c, const TAVFXTLVERTEX& first, const 
 // Draws the triangle (a, b, d), whose vertices lie inside the clip rectangle, painting its
 // spans with the span kernel Spans (SpanKernels.h). Returns 1.
 template <class Form, class Spans>
-[[gnu::always_inline]] inline int FillTriangle(const FillContext& context, const TAVFXTLVERTEX* a, const TAVFXTLVERTEX* b,
-                 const TAVFXTLVERTEX* d) {
+[[gnu::always_inline]] inline int FillTriangle(const FillContext& context, const TAVFXTLVERTEX* a,
+                                               const TAVFXTLVERTEX* b, const TAVFXTLVERTEX* d) {
     using namespace detail;
     // A copy the pixel stores cannot reach, so that its fields stay in registers.
     const FillContext c = context;
