@@ -33,6 +33,7 @@
 #include <cstdint>
 
 #include "FillContext.h"
+#include "FillerForms.h"
 #include "SpanDivide.h"
 #include "SpanPaint.h"
 
@@ -143,6 +144,7 @@ struct Avx512Spans {
         const __m512i lane =
             _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         const __m512i one = _mm512_set1_epi32(1);
+        const uint64_t fields = Fields(c);
         for (int64_t y = from; y < to; y += 16) {
             const uint32_t count = uint32_t(std::min<int64_t>(16, to - y));
             const __m512i xl = _mm512_srai_epi32(Ramp(uint32_t(left.x), uint32_t(left.dx)), 16);
@@ -159,6 +161,8 @@ struct Avx512Spans {
             const Reciprocals r = ReciprocalsOf(n);
 
             alignas(64) int32_t columns[16], widths[16];
+            alignas(64) uint64_t packed[16], packedStep[16];
+            __mmask16 packable = 0;
             alignas(64) uint32_t level[16], u[16], v[16], z[16], dl[16], du[16], dv[16], dz[16];
             _mm512_store_si512(columns, xl);
             _mm512_store_si512(widths, n);
@@ -182,10 +186,18 @@ struct Avx512Spans {
                     Correct(c.depthToW, za, ua, va);
                     Correct(c.depthToW, zb, ub, vb);
                 }
+                const __m512i dus = DivideSigned(_mm512_sub_epi32(ub, ua), r);
+                const __m512i dvs = DivideSigned(_mm512_sub_epi32(vb, va), r);
                 _mm512_store_si512(u, ua);
                 _mm512_store_si512(v, va);
-                _mm512_store_si512(du, DivideSigned(_mm512_sub_epi32(ub, ua), r));
-                _mm512_store_si512(dv, DivideSigned(_mm512_sub_epi32(vb, va), r));
+                _mm512_store_si512(du, dus);
+                _mm512_store_si512(dv, dvs);
+                const __m512i last = _mm512_sub_epi32(n, one);
+                packable = __mmask16(
+                    PackLanes(Low(ua), Low(va), Low(dus), Low(dvs), Low(last), packed, packedStep) |
+                    PackLanes(High(ua), High(va), High(dus), High(dvs), High(last), packed + 8,
+                              packedStep + 8)
+                        << 8);
             }
 
             for (uint32_t m = live; m != 0; m &= m - 1) {
@@ -209,7 +221,12 @@ struct Avx512Spans {
                 step.z = dz[i];
                 uint32_t* zc = nullptr;
                 if constexpr (Form::kUsed) zc = c.ZCell(columns[i], row);
-                Paint<Form>(c, k, c.Row(row) + columns[i], zc, widths[i], 0, at, step);
+                uint8_t* const px = c.Row(row) + columns[i];
+                if (Form::kTextured && (packable >> i & 1) && widths[i] <= kChunk)
+                    PaintPacked<Form>(c, k, px, zc, widths[i], at, step,
+                                      PackedUV{packed[i], packedStep[i], fields});
+                else
+                    Paint<Form>(c, k, px, zc, widths[i], 0, at, step);
             }
             StepRows<Form>(left, count);
             StepRows<Form>(right, count);
@@ -239,8 +256,34 @@ struct Avx512Spans {
         if (last < 0 || last >= int64_t(kWrap)) return false;
         p.uv = (uint64_t(v) << 32) + from;
         p.step = (uint64_t(dv) << 32) + uint64_t(step);
-        p.fields = uint64_t(c.uMask) << c.uShift | (uint64_t(c.vMask) << c.vShift) << 32;
+        p.fields = Fields(c);
         return true;
+    }
+
+    // The bits of the packed u and v that make the texel index: the column bits of u
+    // (low half) and the row bits of v (high half).
+    static uint64_t Fields(const FillContext& c) {
+        return uint64_t(c.uMask) << c.uShift | (uint64_t(c.vMask) << c.vShift) << 32;
+    }
+
+    // Pack for eight lanes (u, v, their steps, and the span width - 1) into uv and step;
+    // the mask of the lanes that pack.
+    TAV_AVX512 static __mmask8 PackLanes(__m256i u, __m256i v, __m256i du, __m256i dv, __m256i last,
+                                         uint64_t* uv, uint64_t* step) {
+        constexpr int64_t kRepeat = int64_t(1) << 26, kWrap = int64_t(1) << 32;
+        const __m512i d = _mm512_cvtepi32_epi64(du);
+        __m512i from = _mm512_and_si512(_mm512_cvtepu32_epi64(u), _mm512_set1_epi64(kRepeat - 1));
+        from = _mm512_mask_add_epi64(from, _mm512_cmplt_epi64_mask(d, _mm512_setzero_si512()), from,
+                                     _mm512_set1_epi64(kWrap - kRepeat));
+        const __m512i end =
+            _mm512_add_epi64(from, _mm512_mul_epi32(d, _mm512_cvtepi32_epi64(last)));
+        const __mmask8 fits = _mm512_cmpge_epi64_mask(end, _mm512_setzero_si512()) &
+                              _mm512_cmplt_epi64_mask(end, _mm512_set1_epi64(kWrap));
+        _mm512_store_si512(uv,
+                           _mm512_add_epi64(_mm512_slli_epi64(_mm512_cvtepu32_epi64(v), 32), from));
+        _mm512_store_si512(step,
+                           _mm512_add_epi64(_mm512_slli_epi64(_mm512_cvtepu32_epi64(dv), 32), d));
+        return fits;
     }
 
     // The value of n pixels: into out (and their texels into texels, for keyed forms), or
@@ -314,6 +357,22 @@ struct Avx512Spans {
         }
     }
 
+    static constexpr int32_t kChunk = 64;
+
+    // Paints a span of at most kChunk pixels whose u and v are packed already.
+    template <class Form>
+    TAV_AVX512 static void PaintPacked(const FillContext& c, const TriangleColors& k, uint8_t* px,
+                                       uint32_t* zc, int32_t n, const Carried& v, const Carried& s,
+                                       const PackedUV& p) {
+        if constexpr (!Form::kKeyed && !Form::kUsed) {
+            Values<Form, true>(c, k, px, nullptr, n, p, v.level, s.level);
+        } else {
+            alignas(64) uint8_t out[kChunk], texels[kChunk];
+            Values<Form, false>(c, k, out, texels, n, p, v.level, s.level);
+            Merge<Form>(c, k, px, zc, out, texels, n, v.z, s.z);
+        }
+    }
+
     template <class Form>
     TAV_AVX512 static void Paint(const FillContext& c, const TriangleColors& k, uint8_t* px,
                                  uint32_t* zc, int32_t n, int32_t /*room*/, Carried v,
@@ -326,8 +385,7 @@ struct Avx512Spans {
                 return detail::PaintRun<Form>(c, k, px, zc, n, v, s);
             Values<Form, true>(c, k, px, nullptr, n, p, v.level, s.level);
         } else {
-            alignas(64) uint8_t out[64], texels[64];
-            constexpr int32_t kChunk = 64;
+            alignas(64) uint8_t out[kChunk], texels[kChunk];
             for (int32_t i = 0; i < n; i += kChunk) {
                 const int32_t m = std::min(kChunk, n - i);
                 PackedUV p{};
