@@ -192,12 +192,14 @@ struct Avx512Spans {
                 _mm512_store_si512(v, va);
                 _mm512_store_si512(du, dus);
                 _mm512_store_si512(dv, dvs);
-                const __m512i last = _mm512_sub_epi32(n, one);
-                packable = __mmask16(
-                    PackLanes(Low(ua), Low(va), Low(dus), Low(dvs), Low(last), packed, packedStep) |
-                    PackLanes(High(ua), High(va), High(dus), High(dvs), High(last), packed + 8,
-                              packedStep + 8)
-                        << 8);
+                if constexpr (kPrepacks<Form>) {
+                    const __m512i last = _mm512_sub_epi32(n, one);
+                    packable = __mmask16(PackLanes(Low(ua), Low(va), Low(dus), Low(dvs), Low(last),
+                                                   packed, packedStep) |
+                                         PackLanes(High(ua), High(va), High(dus), High(dvs),
+                                                   High(last), packed + 8, packedStep + 8)
+                                             << 8);
+                }
             }
 
             for (uint32_t m = live; m != 0; m &= m - 1) {
@@ -222,7 +224,7 @@ struct Avx512Spans {
                 uint32_t* zc = nullptr;
                 if constexpr (Form::kUsed) zc = c.ZCell(columns[i], row);
                 uint8_t* const px = c.Row(row) + columns[i];
-                if (Form::kTextured && (packable >> i & 1) && widths[i] <= kChunk)
+                if (kPrepacks<Form> && (packable >> i & 1) && widths[i] <= kChunk)
                     PaintPacked<Form>(c, k, px, zc, widths[i], at, step,
                                       PackedUV{packed[i], packedStep[i], fields});
                 else
@@ -358,6 +360,13 @@ struct Avx512Spans {
     }
 
     static constexpr int32_t kChunk = 64;
+
+    // Whether the row batches pack u and v for their spans. It pays where the pixel loop
+    // has more to do than fetch and store (keys, depths, levels); flat textured spans
+    // measured faster packing their own.
+    template <class Form>
+    static constexpr bool kPrepacks = Form::kTextured &&
+                                      (Form::kKeyed || Form::kUsed || Form::kGouraud);
 
     // Paints a span of at most kChunk pixels whose u and v are packed already.
     template <class Form>
