@@ -59,6 +59,7 @@ extern const TriangleFillerTable kTriangleFillers;
 // drawing the same pixels. The rasterizer draws with the chosen one.
 using TriangleFillerVariant = tavplat::KernelVariant<const TriangleFillerTable*>;
 const tavplat::KernelFamily<const TriangleFillerTable*>& TriangleFillerFamily();
+
 extern const std::array<FillerEntry<RectFiller>, kRectFillerCount> kRectFillers;
 extern const std::array<FillerEntry<LineFiller>, kLineFillerCount> kLineFillers;
 

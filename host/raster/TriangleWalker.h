@@ -228,7 +228,8 @@ TriangleColors ColorsOf(const FillContext& c, const TAVFXTLVERTEX& first, const 
 } // namespace detail
 
 // Draws the triangle (a, b, d), whose vertices lie inside the clip rectangle, painting its
-// spans with the span kernel Spans (SpanKernels.h). Returns 1.
+// spans with the span kernel Spans (PortableSpans in SpanBlocks.h, Avx512Spans in
+// SpanAvx512.h). Returns 1.
 template <class Form, class Spans>
 [[gnu::always_inline]] inline int FillTriangle(const FillContext& context, const TAVFXTLVERTEX* a,
                                                const TAVFXTLVERTEX* b, const TAVFXTLVERTEX* d) {
