@@ -43,14 +43,20 @@
 namespace tavraster {
 
 struct Avx512Spans {
-    // The affine and the span-end perspective forms work out their spans 16 rows at a
-    // time (PaintRows). The others go row by row: a pixel costs so little here that
-    // working out the next span ahead costs more than it saves.
+    // Gouraud solid spans without z-buffer gain nothing here: they take the portable
+    // kernel's path (its scalar loop, each span worked out a row ahead), which measured
+    // faster than the batches.
+    template <class Form>
+    static constexpr bool kShadedOnly = !Form::kTextured && Form::kGouraud && !Form::kUsed;
+
+    // The other affine and span-end perspective forms work out their spans 16 rows at a
+    // time (PaintRows). The rest go row by row: a pixel costs so little here that working
+    // out the next span ahead costs more than it saves.
     template <class Form> static constexpr bool BatchesRows() {
-        return Form::kMapping != Mapping::Perspective8 &&
+        return Form::kMapping != Mapping::Perspective8 && !kShadedOnly<Form> &&
                (Form::kTextured || Form::kGouraud || Form::kUsed);
     }
-    template <class Form> static constexpr bool PrepareAhead() { return false; }
+    template <class Form> static constexpr bool PrepareAhead() { return kShadedOnly<Form>; }
 
     // Lane i holds v + i * d (modulo 2^32, as the edges step).
     TAV_AVX512 static __m512i Ramp(uint32_t v, uint32_t d) {
@@ -386,7 +392,7 @@ struct Avx512Spans {
     TAV_AVX512 static void Paint(const FillContext& c, const TriangleColors& k, uint8_t* px,
                                  uint32_t* zc, int32_t n, int32_t /*room*/, Carried v,
                                  const Carried& s) {
-        if constexpr (!Form::kTextured && !Form::kGouraud && !Form::kUsed) {
+        if constexpr ((!Form::kTextured && !Form::kGouraud && !Form::kUsed) || kShadedOnly<Form>) {
             detail::PaintRun<Form>(c, k, px, zc, n, v, s);
         } else if constexpr (!Form::kKeyed && !Form::kUsed) {
             PackedUV p{};
