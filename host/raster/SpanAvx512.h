@@ -147,8 +147,6 @@ struct Avx512Spans {
     TAV_AVX512 static void PaintRows(const FillContext& c, const TriangleColors& k, Edge& left,
                                      Edge& right, int64_t from, int64_t to, OneRow& oneRow) {
         constexpr bool kPerspective = Form::kMapping == Mapping::Perspective;
-        const __m512i lane =
-            _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         const __m512i one = _mm512_set1_epi32(1);
         const uint64_t fields = Fields(c);
         for (int64_t y = from; y < to; y += 16) {
@@ -156,7 +154,7 @@ struct Avx512Spans {
             const __m512i xl = _mm512_srai_epi32(Ramp(uint32_t(left.x), uint32_t(left.dx)), 16);
             const __m512i xr = _mm512_srai_epi32(Ramp(uint32_t(right.x), uint32_t(right.dx)), 16);
             const __m512i n = _mm512_add_epi32(_mm512_sub_epi32(xr, xl), one);
-            const __m512i rowY = _mm512_add_epi32(_mm512_set1_epi32(int32_t(y)), lane);
+            const __m512i rowY = Ramp(uint32_t(y), 1);
             const __mmask16 live = __mmask16(_bzhi_u32(0xFFFF, count)) &
                                    _mm512_cmpgt_epi32_mask(n, _mm512_setzero_si512()) &
                                    _mm512_cmpge_epi32_mask(rowY, _mm512_set1_epi32(c.y0));
@@ -301,9 +299,7 @@ struct Avx512Spans {
                                   uint8_t* texels, int32_t n, PackedUV p, uint32_t level,
                                   uint32_t dl) {
         const uint8_t* const tex = c.texels;
-        const uint8_t* const light = Form::kGouraud && !Form::kTextured ? k.row
-                                     : Form::kGouraud                   ? c.light
-                                                                        : k.column;
+        const uint8_t* const light = detail::LightOf<Form>(c, k);
         for (int32_t i = 0; i < n; ++i) {
             uint8_t o;
             if constexpr (Form::kTextured) {
@@ -330,10 +326,7 @@ struct Avx512Spans {
     TAV_AVX512 static void Merge(const FillContext& c, const TriangleColors& k, uint8_t* px,
                                  uint32_t* zc, const uint8_t* out, const uint8_t* texels, int32_t n,
                                  uint32_t z, uint32_t dz) {
-        const __m512i lane =
-            _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        __m512i depth = _mm512_add_epi32(_mm512_set1_epi32(int(z)),
-                                         _mm512_mullo_epi32(lane, _mm512_set1_epi32(int(dz))));
+        __m512i depth = Ramp(z, dz);
         const __m512i depthStep = _mm512_set1_epi32(int(16 * dz));
         const __m512i zbase = _mm512_set1_epi32(int(c.zbase));
         // Texels are bytes: a key above 255 matches none.

@@ -73,9 +73,7 @@ template <class Form>
                                                uint8_t* px, uint32_t* zc, int32_t n, int32_t blocks,
                                                const Carried& v, const Carried& s) {
     const uint8_t* const texels = c.texels;
-    const uint8_t* const light = Form::kGouraud && !Form::kTextured ? k.row
-                                 : Form::kGouraud                   ? c.light
-                                                                    : k.column;
+    const uint8_t* const light = LightOf<Form>(c, k);
     const __m128i uShift = _mm_cvtsi32_si128(int(c.uShift)),
                   vShift = _mm_cvtsi32_si128(int(c.vShift));
     const __m128i uMask = _mm_set1_epi32(int(c.uMask)), vMask = _mm_set1_epi32(int(c.vMask));

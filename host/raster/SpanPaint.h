@@ -37,6 +37,15 @@ template <class Form> inline void Advance(Carried& c, const Carried& step, uint3
     if constexpr (Form::kCarriesDepth) c.z += n * step.z;
 }
 
+// The light table a form's pixels are looked up in, indexed as its pixel loop does: the
+// solid colour's row (Gouraud solid, by level), the whole table (Gouraud textured, by
+// texel * 256 + level) or the flat level's column (flat textured, by texel * 256).
+template <class Form> inline const uint8_t* LightOf(const FillContext& c, const TriangleColors& k) {
+    if constexpr (Form::kGouraud && !Form::kTextured) return k.row;
+    if constexpr (Form::kGouraud) return c.light;
+    return k.column;
+}
+
 // Paints n pixels from px (and their z cells from zc) with values starting at v and
 // stepping by s; u and v are here the 16.16 texture coordinates themselves. Everything
 // the loop reads is copied to locals first: the pixel stores may alias any byte, so
@@ -61,9 +70,7 @@ inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px,
         const uint32_t shift = c.uShift, rowScale = c.uShift - c.vShift;
         const uint64_t colBits = uint64_t(c.uMask) << shift, rowBits = uint64_t(c.vMask) << shift;
         const uint32_t key = c.colorKey, zbase = c.zbase;
-        const uint8_t* const light = Form::kGouraud && !Form::kTextured ? k.row
-                                     : Form::kGouraud                   ? c.light
-                                                                        : k.column;
+        const uint8_t* const light = LightOf<Form>(c, k);
         const uint8_t color = k.color;
         uint32_t level = v.level, z = v.z;
         uint64_t u = v.u, w = uint64_t(v.v) << rowScale;
