@@ -39,6 +39,8 @@
 
 #define TAV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2")))
 #define TAV_AVX512_FLAT __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2"), flatten))
+#define TAV_AVX512_INLINE                                                                          \
+    __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2"), always_inline))
 
 namespace tavraster {
 
@@ -118,8 +120,11 @@ struct Avx512Spans {
         const __m256i d = _mm256_min_epi32(_mm256_srli_epi32(z, 6), _mm256_set1_epi32(65534));
         const __m256i i = _mm256_srli_epi32(d, 4);
         const int* entries = reinterpret_cast<const int*>(table);
-        const __m512i lo = _mm512_cvtepi32_epi64(_mm256_i32gather_epi32(entries, i, 4));
-        const __m512i hi = _mm512_cvtepi32_epi64(_mm256_i32gather_epi32(entries + 1, i, 4));
+        // Entries i and i + 1 in one 64-bit read: i is at most 4095, so i + 1 is at most
+        // the table's last entry.
+        const __m512i pair = _mm512_i32gather_epi64(i, entries, 4);
+        const __m512i lo = _mm512_srai_epi64(_mm512_slli_epi64(pair, 32), 32);
+        const __m512i hi = _mm512_srai_epi64(pair, 32);
         const __m512i f = _mm512_cvtepi32_epi64(_mm256_and_si256(d, _mm256_set1_epi32(15)));
         const __m512i part = _mm512_srai_epi64(
             _mm512_sub_epi64(_mm512_mul_epi32(hi, f), _mm512_mul_epi32(lo, f)), 4);
@@ -128,10 +133,12 @@ struct Avx512Spans {
         u = FixMul(u, w);
         v = FixMul(v, w);
     }
-    TAV_AVX512 static void Correct(const int32_t* table, __m512i z, __m512i& u, __m512i& v) {
+    // Lanes 8-15 only when `high` (a batch of 8 rows or fewer leaves them unused).
+    TAV_AVX512 static void Correct(const int32_t* table, __m512i z, __m512i& u, __m512i& v,
+                                   bool high) {
         __m256i ul = Low(u), vl = Low(v), uh = High(u), vh = High(v);
         Correct(table, Low(z), ul, vl);
-        Correct(table, High(z), uh, vh);
+        if (high) Correct(table, High(z), uh, vh);
         u = Join(ul, uh);
         v = Join(vl, vh);
     }
@@ -187,8 +194,8 @@ struct Avx512Spans {
                 __m512i ua = Ramp(left.at.u, left.step.u), va = Ramp(left.at.v, left.step.v);
                 __m512i ub = Ramp(right.at.u, right.step.u), vb = Ramp(right.at.v, right.step.v);
                 if constexpr (kPerspective) {
-                    Correct(c.depthToW, za, ua, va);
-                    Correct(c.depthToW, zb, ub, vb);
+                    Correct(c.depthToW, za, ua, va, count > 8);
+                    Correct(c.depthToW, zb, ub, vb, count > 8);
                 }
                 const __m512i dus = DivideSigned(_mm512_sub_epi32(ub, ua), r);
                 const __m512i dvs = DivideSigned(_mm512_sub_epi32(vb, va), r);
@@ -300,7 +307,7 @@ struct Avx512Spans {
                                   uint32_t dl) {
         const uint8_t* const tex = c.texels;
         const uint8_t* const light = detail::LightOf<Form>(c, k);
-        for (int32_t i = 0; i < n; ++i) {
+        auto pixel = [&](int32_t i) TAV_AVX512_INLINE {
             uint8_t o;
             if constexpr (Form::kTextured) {
                 const uint32_t t = tex[_pext_u64(p.uv, p.fields)];
@@ -317,7 +324,32 @@ struct Avx512Spans {
             }
             if constexpr (Form::kGouraud) level += dl;
             out[i] = o;
+        };
+        // Values for the two-step merge keep the one-pixel loop (unrolled, it measured
+        // slower for them). Pixels stored straight into the target go four per iteration
+        // after the n % 4 odd ones: there the one-pixel loop measured a fifth slower over a
+        // frame, its count, compare and taken jump costing as much as a pixel's few
+        // instructions.
+        if constexpr (!Direct) {
+            for (int32_t i = 0; i < n; ++i)
+                pixel(i);
+            return;
         }
+        if (n <= 0) return;
+        int32_t i = 0;
+        if (const int32_t odd = n & 3; odd != 0) {
+            if (odd == 3) pixel(i++);
+            if (odd >= 2) pixel(i++);
+            pixel(i++);
+            if (i == n) return;
+        }
+        do {
+            pixel(i);
+            pixel(i + 1);
+            pixel(i + 2);
+            pixel(i + 3);
+            i += 4;
+        } while (i != n);
     }
 
     // Stores the n <= 64 buffered pixels at px (and their depths at zc) where they are
