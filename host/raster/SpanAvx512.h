@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "FillContext.h"
 #include "FillerForms.h"
@@ -72,6 +73,18 @@ struct Avx512Spans {
     TAV_AVX512 static __m256i High(__m512i x) { return _mm512_extracti64x4_epi64(x, 1); }
     TAV_AVX512 static __m512i Join(__m256i lo, __m256i hi) {
         return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+    }
+
+    // The eight 64-bit values at entries index[0 ... 7] of table (of 32- or 64-bit
+    // entries), read one by one: the gather instruction measured several times slower
+    // here than these scalar reads.
+    template <class T> TAV_AVX512 static __m512i Read64(const T* table, __m256i index) {
+        alignas(32) int32_t at[8];
+        alignas(64) uint64_t values[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+        for (int k = 0; k < 8; ++k)
+            std::memcpy(&values[k], table + at[k], 8);
+        return _mm512_load_si512(values);
     }
 
     // The reciprocals (SpanDivide.h) of the span widths of lanes 0-7 and 8-15; widths
@@ -122,7 +135,7 @@ struct Avx512Spans {
         const int* entries = reinterpret_cast<const int*>(table);
         // Entries i and i + 1 in one 64-bit read: i is at most 4095, so i + 1 is at most
         // the table's last entry.
-        const __m512i pair = _mm512_i32gather_epi64(i, entries, 4);
+        const __m512i pair = Read64(entries, i);
         const __m512i lo = _mm512_srai_epi64(_mm512_slli_epi64(pair, 32), 32);
         const __m512i hi = _mm512_srai_epi64(pair, 32);
         const __m512i f = _mm512_cvtepi32_epi64(_mm256_and_si256(d, _mm256_set1_epi32(15)));
