@@ -75,10 +75,10 @@ struct Avx512Spans {
         return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
     }
 
-    // The eight 64-bit values at entries index[0 ... 7] of table (of 32- or 64-bit
-    // entries), read one by one: the gather instruction measured several times slower
-    // here than these scalar reads.
-    template <class T> TAV_AVX512 static __m512i Read64(const T* table, __m256i index) {
+    // Entries index[j] and index[j] + 1 of a table of 32-bit entries in 64-bit lane j,
+    // read one lane at a time: over a frame of perspective spans that measured faster
+    // than the gather instruction.
+    TAV_AVX512 static __m512i ReadPairs(const int32_t* table, __m256i index) {
         alignas(32) int32_t at[8];
         alignas(64) uint64_t values[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
@@ -132,10 +132,8 @@ struct Avx512Spans {
     TAV_AVX512 static void Correct(const int32_t* table, __m256i z, __m256i& u, __m256i& v) {
         const __m256i d = _mm256_min_epi32(_mm256_srli_epi32(z, 6), _mm256_set1_epi32(65534));
         const __m256i i = _mm256_srli_epi32(d, 4);
-        const int* entries = reinterpret_cast<const int*>(table);
-        // Entries i and i + 1 in one 64-bit read: i is at most 4095, so i + 1 is at most
-        // the table's last entry.
-        const __m512i pair = Read64(entries, i);
+        // i is at most 4095, so i + 1 is at most the table's last entry.
+        const __m512i pair = ReadPairs(table, i);
         const __m512i lo = _mm512_srai_epi64(_mm512_slli_epi64(pair, 32), 32);
         const __m512i hi = _mm512_srai_epi64(pair, 32);
         const __m512i f = _mm512_cvtepi32_epi64(_mm256_and_si256(d, _mm256_set1_epi32(15)));
