@@ -52,14 +52,23 @@ struct Avx512Spans {
     template <class Form>
     static constexpr bool kShadedOnly = !Form::kTextured && Form::kGouraud && !Form::kUsed;
 
+    // Affine lit textured spans that only write pixels go row by row too, each span
+    // worked out a row ahead and painted by this kernel's pixel loop: with that loop
+    // unrolled, this measured about an eighth faster than the batches.
+    template <class Form>
+    static constexpr bool kLitRows = Form::kTextured&& Form::kGouraud && !Form::kKeyed &&
+                                     !Form::kUsed && Form::kMapping == Mapping::Affine;
+
     // The other affine and span-end perspective forms work out their spans 16 rows at a
     // time (PaintRows). The rest go row by row: a pixel costs so little here that working
     // out the next span ahead costs more than it saves.
     template <class Form> static constexpr bool BatchesRows() {
-        return Form::kMapping != Mapping::Perspective8 && !kShadedOnly<Form> &&
+        return Form::kMapping != Mapping::Perspective8 && !kShadedOnly<Form> && !kLitRows<Form> &&
                (Form::kTextured || Form::kGouraud || Form::kUsed);
     }
-    template <class Form> static constexpr bool PrepareAhead() { return kShadedOnly<Form>; }
+    template <class Form> static constexpr bool PrepareAhead() {
+        return kShadedOnly<Form> || kLitRows<Form>;
+    }
 
     // Lane i holds v + i * d (modulo 2^32, as the edges step).
     TAV_AVX512 static __m512i Ramp(uint32_t v, uint32_t d) {
