@@ -7,15 +7,15 @@
 // to where the span's u values stay inside 0 ... 2^32 - 1, which fails only for spans
 // that cross about 64 repeats; those take the scalar loop of every processor.
 //
-// Spans that only write pixels are painted by that loop straight into the target. Spans
-// with a colour key or a z-buffer are painted in two steps, up to 64 pixels at a time:
-// the pixel values (and texels) into a buffer, one scalar loop; then 16 pixels a step, a
-// mask of the pixels that are drawn (inside the span, texel not the key, depth test
-// passed) is formed in vector registers and the pixels and z cells are stored under it.
-// Masked loads and stores never touch the lanes past the span, so spans need no room
-// beyond their end and the merge has no branch per pixel.
+// Spans that only write pixels are painted straight into the target, four pixels per
+// loop iteration. Spans with a colour key or a z-buffer are painted in two steps, up to
+// 64 pixels at a time: the pixel values (and texels) into a buffer, one scalar loop;
+// then 16 pixels a step, a mask of the pixels that are drawn (inside the span, texel not
+// the key, depth test passed) is formed in vector registers and the pixels and z cells
+// are stored under it. Masked loads and stores never touch the lanes past the span, so
+// spans need no room beyond their end and the merge has no branch per pixel.
 //
-// Rows: the affine and the span-end perspective forms work out the spans of 16 rows at a
+// Rows: most affine and span-end perspective forms work out the spans of 16 rows at a
 // time (PaintRows), lane by lane in vector registers: the rows' edge values, the span
 // columns, the perspective corrections at both ends (the depth-to-w lookup and fixed
 // multiplies in 64-bit lanes) and the steps (the reciprocal products of SpanDivide.h in
@@ -56,8 +56,8 @@ struct Avx512Spans {
     // worked out a row ahead and painted by this kernel's pixel loop: with that loop
     // unrolled, this measured about an eighth faster than the batches.
     template <class Form>
-    static constexpr bool kLitRows = Form::kTextured&& Form::kGouraud && !Form::kKeyed &&
-                                     !Form::kUsed && Form::kMapping == Mapping::Affine;
+    static constexpr bool kLitRows = (Form::kTextured && Form::kGouraud && !Form::kKeyed &&
+                                      !Form::kUsed && Form::kMapping == Mapping::Affine);
 
     // The other affine and span-end perspective forms work out their spans 16 rows at a
     // time (PaintRows). The rest go row by row: a pixel costs so little here that working
