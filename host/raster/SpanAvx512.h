@@ -18,10 +18,10 @@
 // Rows: most affine and span-end perspective forms work out the spans of 16 rows at a
 // time (PaintRows), lane by lane in vector registers: the rows' edge values, the span
 // columns, the perspective corrections at both ends (the depth-to-w lookup and fixed
-// multiplies in 64-bit lanes) and the steps (the reciprocal products of SpanDivide.h in
-// double precision), each value exactly what PrepareSpan (TriangleWalker.h) gives. The
-// set-up of a row then costs a few loads, and rows the clip rectangle cuts go back to
-// PrepareSpan.
+// multiplies, 16 lanes at a time, both ends of a batch of up to 8 rows together) and the
+// steps (the reciprocal products of SpanDivide.h in double precision), each value exactly
+// what PrepareSpan (TriangleWalker.h) gives. The set-up of a row then costs a few loads,
+// and rows the clip rectangle cuts go back to PrepareSpan.
 //
 // Only these functions use the instructions (per-function target attributes); the filler
 // family (Fillers.h) runs them only on processors that have them.
@@ -84,18 +84,6 @@ struct Avx512Spans {
         return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
     }
 
-    // Entries index[j] and index[j] + 1 of a table of 32-bit entries in 64-bit lane j,
-    // read one lane at a time: over a frame of perspective spans that measured faster
-    // than the gather instruction.
-    TAV_AVX512 static __m512i ReadPairs(const int32_t* table, __m256i index) {
-        alignas(32) int32_t at[8];
-        alignas(64) uint64_t values[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-        for (int k = 0; k < 8; ++k)
-            std::memcpy(&values[k], table + at[k], 8);
-        return _mm512_load_si512(values);
-    }
-
     // The reciprocals (SpanDivide.h) of the span widths of lanes 0-7 and 8-15; widths
     // outside the table read its ends (those lanes are not painted from them).
     struct Reciprocals {
@@ -141,8 +129,9 @@ struct Avx512Spans {
     TAV_AVX512 static void Correct(const int32_t* table, __m256i z, __m256i& u, __m256i& v) {
         const __m256i d = _mm256_min_epi32(_mm256_srli_epi32(z, 6), _mm256_set1_epi32(65534));
         const __m256i i = _mm256_srli_epi32(d, 4);
-        // i is at most 4095, so i + 1 is at most the table's last entry.
-        const __m512i pair = ReadPairs(table, i);
+        // i is at most 4095, so i + 1 is at most the table's last entry: lane j reads
+        // entries i and i + 1 as one 64-bit value.
+        const __m512i pair = _mm512_i32gather_epi64(i, table, 4);
         const __m512i lo = _mm512_srai_epi64(_mm512_slli_epi64(pair, 32), 32);
         const __m512i hi = _mm512_srai_epi64(pair, 32);
         const __m512i f = _mm512_cvtepi32_epi64(_mm256_and_si256(d, _mm256_set1_epi32(15)));
@@ -153,14 +142,59 @@ struct Avx512Spans {
         u = FixMul(u, w);
         v = FixMul(v, w);
     }
-    // Lanes 8-15 only when `high` (a batch of 8 rows or fewer leaves them unused).
-    TAV_AVX512 static void Correct(const int32_t* table, __m512i z, __m512i& u, __m512i& v,
-                                   bool high) {
+    // The same for 16 lanes, eight at a time.
+    TAV_AVX512 static void CorrectWide(const int32_t* table, __m512i z, __m512i& u, __m512i& v) {
         __m256i ul = Low(u), vl = Low(v), uh = High(u), vh = High(v);
         Correct(table, Low(z), ul, vl);
-        if (high) Correct(table, High(z), uh, vh);
+        Correct(table, High(z), uh, vh);
         u = Join(ul, uh);
         v = Join(vl, vh);
+    }
+
+    // tavFixMul of 16 lanes a by w, given |w| and |w| of the odd lanes moved to the even
+    // ones: the magnitudes' 64-bit products (even lanes, then odd), bits 16-47 of each
+    // shifted into place and merged, negated where the signs differ. Truncating the
+    // magnitude is truncating toward zero, as tavFixMul does.
+    TAV_AVX512 static __m512i FixMul(__m512i a, __m512i w, __m512i absW, __m512i absWOdd) {
+        const __m512i absA = _mm512_abs_epi32(a);
+        const __m512i even = _mm512_mul_epu32(absA, absW);
+        const __m512i odd = _mm512_mul_epu32(_mm512_srli_epi64(absA, 32), absWOdd);
+        const __m512i m = _mm512_mask_blend_epi32(0xAAAA, _mm512_srli_epi64(even, 16),
+                                                  _mm512_slli_epi64(odd, 16));
+        const __mmask16 negative =
+            _mm512_cmplt_epi32_mask(_mm512_xor_si512(a, w), _mm512_setzero_si512());
+        return _mm512_mask_sub_epi32(m, negative, _mm512_setzero_si512(), m);
+    }
+
+    // Correct for 16 lanes at once in 32-bit lanes, half the work of the 64-bit lanes.
+    // The interpolation (hi - lo) * (d & 15) fits 32 bits while neighbouring entries lie
+    // less than 2^27 apart, as they do for any sensible pair of planes; lanes that meet a
+    // wider step (a table a module wrote, say) send all 16 to the 64-bit lanes of
+    // CorrectWide.
+    TAV_AVX512 static void Correct(const int32_t* table, __m512i z, __m512i& u, __m512i& v) {
+        const __m512i d = _mm512_min_epu32(_mm512_srli_epi32(z, 6), _mm512_set1_epi32(65534));
+        const __m512i i = _mm512_srli_epi32(d, 4);
+        // i is at most 4095, so i + 1 is at most the table's last entry.
+        const __m512i lowPairs = _mm512_i32gather_epi64(Low(i), table, 4);
+        const __m512i highPairs = _mm512_i32gather_epi64(High(i), table, 4);
+        const __m512i evenLanes = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22,
+                                                    24, 26, 28, 30);
+        const __m512i lo = _mm512_permutex2var_epi32(lowPairs, evenLanes, highPairs);
+        const __m512i hi = _mm512_permutex2var_epi32(
+            lowPairs, _mm512_add_epi32(evenLanes, _mm512_set1_epi32(1)), highPairs);
+        // Halves cannot overflow; |hi/2 - lo/2| <= 2^26 - 1 bounds |hi - lo| below 2^27.
+        const __m512i half = _mm512_sub_epi32(_mm512_srai_epi32(hi, 1), _mm512_srai_epi32(lo, 1));
+        const __mmask16 wide = _mm512_cmpgt_epu32_mask(
+            _mm512_add_epi32(half, _mm512_set1_epi32((1 << 26) - 1)),
+            _mm512_set1_epi32((1 << 27) - 2));
+        if (wide != 0) return CorrectWide(table, z, u, v);
+        const __m512i f = _mm512_and_si512(d, _mm512_set1_epi32(15));
+        const __m512i w = _mm512_add_epi32(
+            lo, _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(hi, lo), f), 4));
+        const __m512i absW = _mm512_abs_epi32(w);
+        const __m512i absWOdd = _mm512_srli_epi64(absW, 32);
+        u = FixMul(u, w, absW, absWOdd);
+        v = FixMul(v, w, absW, absWOdd);
     }
 
     // Paints rows from ... to - 1 (to past no row of the clip rectangle) between the edges
@@ -214,8 +248,19 @@ struct Avx512Spans {
                 __m512i ua = Ramp(left.at.u, left.step.u), va = Ramp(left.at.v, left.step.v);
                 __m512i ub = Ramp(right.at.u, right.step.u), vb = Ramp(right.at.v, right.step.v);
                 if constexpr (kPerspective) {
-                    Correct(c.depthToW, za, ua, va, count > 8);
-                    Correct(c.depthToW, zb, ub, vb, count > 8);
+                    if (count > 8) {
+                        Correct(c.depthToW, za, ua, va);
+                        Correct(c.depthToW, zb, ub, vb);
+                    } else {
+                        // Both ends of up to 8 rows in one go: left in lanes 0-7, right
+                        // in lanes 8-15.
+                        __m512i uj = Join(Low(ua), Low(ub)), vj = Join(Low(va), Low(vb));
+                        Correct(c.depthToW, Join(Low(za), Low(zb)), uj, vj);
+                        ua = uj;
+                        va = vj;
+                        ub = _mm512_shuffle_i64x2(uj, uj, _MM_SHUFFLE(3, 2, 3, 2));
+                        vb = _mm512_shuffle_i64x2(vj, vj, _MM_SHUFFLE(3, 2, 3, 2));
+                    }
                 }
                 const __m512i dus = DivideSigned(_mm512_sub_epi32(ub, ua), r);
                 const __m512i dvs = DivideSigned(_mm512_sub_epi32(vb, va), r);

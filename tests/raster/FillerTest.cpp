@@ -97,6 +97,32 @@ TEST(FillerTest, EveryTriangleFillerDrawsWhatTheReferenceDraws) {
         }
 }
 
+// A depth-to-w table from planes far apart steps by little between entries; one written
+// by a module may jump anywhere. The perspective fillers must correct exactly as the
+// reference does either way, so here every 32nd entry is a random value.
+TEST(FillerTest, PerspectiveFillersMatchTheReferenceOverAJumpingDepthToWTable) {
+    std::mt19937 rng(77);
+    FillSurface base(kW, kH, kX0, kY0, kX1, kY1);
+    base.RandomiseTables(rng);
+    for (size_t i = 0; i < base.depthToW.size(); i += 32)
+        base.depthToW[i] = int32_t(rng());
+    for (const auto* variant : tavraster::TriangleFillerFamily().Runnable())
+        for (const auto& entry : *variant->kernels) {
+            const TriangleOptions o = TriangleOptionsOf(entry.name);
+            if (o.mapping == 0 || o.texels == 0) continue;
+            SCOPED_TRACE(std::string(variant->name) + " " + entry.name);
+            for (int round = 0; round < 60; ++round) {
+                base.Randomise(rng);
+                TAVFXTLVERTEX t[3];
+                RandomTriangle(rng, t);
+                FillSurface got(base), want(base);
+                EXPECT_EQ(entry.fill(got.c, &t[0], &t[1], &t[2]), 1);
+                ReferenceTriangle(want.c, o, t[0], t[1], t[2]);
+                ExpectSame(got, want, Describe(t, 3));
+            }
+        }
+}
+
 TEST(FillerTest, EveryRectFillerDrawsWhatTheReferenceDraws) {
     std::mt19937 rng(99);
     FillSurface base(kW, kH, kX0, kY0, kX1, kY1);
