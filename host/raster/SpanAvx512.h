@@ -84,16 +84,20 @@ struct Avx512Spans {
         return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
     }
 
-    // The reciprocals (SpanDivide.h) of the span widths of lanes 0-7 and 8-15; widths
-    // outside the table read its ends (those lanes are not painted from them).
+    // The reciprocals (SpanDivide.h) of the span widths of lanes 0-7 and 8-15, worked out
+    // with the table's own two roundings (a divide, then the raise), so they are its
+    // entries: the divider takes them off the load ports, where a gather costs many
+    // operations. Widths outside the table give its ends (those lanes are not painted from
+    // them).
     struct Reciprocals {
         __m512d lo, hi;
     };
     TAV_AVX512 static Reciprocals ReciprocalsOf(__m512i n) {
         const __m512i i = _mm512_min_epi32(_mm512_max_epi32(n, _mm512_set1_epi32(1)),
                                            _mm512_set1_epi32(kReciprocalCount - 1));
-        return {_mm512_i32gather_pd(Low(i), kReciprocals.data(), 8),
-                _mm512_i32gather_pd(High(i), kReciprocals.data(), 8)};
+        const __m512d one = _mm512_set1_pd(1.0), raise = _mm512_set1_pd(kReciprocalRaise);
+        return {_mm512_mul_pd(_mm512_div_pd(one, _mm512_cvtepi32_pd(Low(i))), raise),
+                _mm512_mul_pd(_mm512_div_pd(one, _mm512_cvtepi32_pd(High(i))), raise)};
     }
 
     // DivideBySpan of signed 32-bit differences: the same product, truncated the same way.

@@ -19,6 +19,9 @@ namespace tavraster {
 
 constexpr int kReciprocalCount = 16384 + 1;
 
+// The factor 1 + 2^-50 each reciprocal is raised by.
+constexpr double kReciprocalRaise = 1.0 + 1.0 / double(uint64_t(1) << 50);
+
 extern const std::array<double, kReciprocalCount> kReciprocals;
 
 // a / n truncated toward zero, for |a| < 2^48 and n >= 1 (n past the table divides).

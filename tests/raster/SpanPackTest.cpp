@@ -3,9 +3,12 @@
 // bits that reach the texel index) and v exactly, and spans where a carry out of u would
 // reach v must be refused. Random spans seldom show a stray carry in their pixels (it
 // changes the row only when v's low bits are all ones), so the packing is held to this
-// rule directly, the scalar packing and the 8-lane one alike.
+// rule directly, the scalar packing and the 8-lane one alike. The kernel's reciprocals of
+// span widths, worked out rather than read, must be the table's entries bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "platform/SimdKernels.h"
@@ -113,6 +116,28 @@ TEST(SpanPackTest, EightLanesPackAsOneSpanDoes) {
                 EXPECT_EQ(uv[i], p.uv);
                 EXPECT_EQ(step[i], p.step);
             }
+        }
+    }
+}
+
+// ReciprocalsOf for the 16 widths from `first`, into out.
+TAV_AVX512 void ReciprocalArray(int32_t first, double* out) {
+    const auto r = Avx512Spans::ReciprocalsOf(Avx512Spans::Ramp(uint32_t(first), 1));
+    _mm512_storeu_pd(out, r.lo);
+    _mm512_storeu_pd(out + 8, r.hi);
+}
+
+TEST(SpanPackTest, ReciprocalsOfWidthsAreTheTablesEntries) {
+    if (!RunsAvx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+    using tavraster::kReciprocalCount;
+    for (int32_t first = -16; first < kReciprocalCount + 16; first += 16) {
+        double got[16];
+        ReciprocalArray(first, got);
+        for (int32_t i = 0; i < 16; ++i) {
+            // Widths outside the table give its ends.
+            const int32_t n = std::clamp(first + i, 1, kReciprocalCount - 1);
+            ASSERT_EQ(std::memcmp(&got[i], &tavraster::kReciprocals[size_t(n)], 8), 0)
+                << "width " << first + i;
         }
     }
 }
