@@ -394,31 +394,48 @@ struct Avx512Spans {
             if constexpr (Form::kGouraud) level += dl;
             out[i] = o;
         };
-        // Values for the two-step merge keep the one-pixel loop (unrolled, it measured
-        // slower for them). Pixels stored straight into the target go four per iteration
-        // after the n % 4 odd ones: there the one-pixel loop measured a fifth slower over a
-        // frame, its count, compare and taken jump costing as much as a pixel's few
-        // instructions.
-        if constexpr (!Direct) {
-            for (int32_t i = 0; i < n; ++i)
-                pixel(i);
-            return;
-        }
-        if (n <= 0) return;
-        int32_t i = 0;
-        if (const int32_t odd = n & 3; odd != 0) {
-            if (odd == 3) pixel(i++);
-            if (odd >= 2) pixel(i++);
-            pixel(i++);
-            if (i == n) return;
-        }
-        do {
+        // Pixels go four per iteration: the one-pixel loop measured up to a fifth slower
+        // over a frame, its count, compare and taken jump costing as much as a pixel's few
+        // instructions. No branch depends on n % 4, which varies from row to row and so
+        // would be mostly mispredicted (avoiding them measured a tenth faster):
+        //   - Values for the two-step merge run on to the next multiple of four in the
+        //     buffer (at most kChunk, its size; the merge stores only the first n). Lit
+        //     values do not: past the span their levels leave the light row.
+        //   - Otherwise the n % 4 pixels before the groups take one branch: pixels 0,
+        //     (n % 4) / 2 and n % 4 - 1, each worked out from the first pixel's values, are
+        //     all of them (one painted twice with the same value where there are fewer
+        //     than three).
+        auto four = [&](int32_t i) TAV_AVX512_INLINE {
             pixel(i);
             pixel(i + 1);
             pixel(i + 2);
             pixel(i + 3);
-            i += 4;
-        } while (i != n);
+        };
+        if constexpr (!Direct && !Form::kGouraud) {
+            for (int32_t i = 0; i < n; i += 4)
+                four(i);
+        } else {
+            if (n <= 0) return;
+            const uint64_t firstUV = p.uv;
+            const uint32_t firstLevel = level;
+            auto from = [&](int32_t i) TAV_AVX512_INLINE {
+                p.uv = firstUV + uint64_t(uint32_t(i)) * p.step;
+                level = firstLevel + uint32_t(i) * dl;
+            };
+            int32_t i = n & 3;
+            if (i != 0) {
+                pixel(0);
+                from(i >> 1);
+                pixel(i >> 1);
+                from(i - 1);
+                pixel(i - 1); // and p, level are now those of pixel i
+                if (i == n) return;
+            }
+            do {
+                four(i);
+                i += 4;
+            } while (i != n);
+        }
     }
 
     // Stores the n <= 64 buffered pixels at px (and their depths at zc) where they are
