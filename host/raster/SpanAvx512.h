@@ -9,11 +9,11 @@
 //
 // Spans that only write pixels are painted straight into the target, four pixels per
 // loop iteration. Spans with a colour key or a z-buffer are painted in two steps, up to
-// 64 pixels at a time: the pixel values (and texels) into a buffer, one scalar loop;
-// then 16 pixels a step, a mask of the pixels that are drawn (inside the span, texel not
-// the key, depth test passed) is formed in vector registers and the pixels and z cells
-// are stored under it. Masked loads and stores never touch the lanes past the span, so
-// spans need no room beyond their end and the merge has no branch per pixel.
+// 64 pixels at a time: the pixel values (and texels) into a buffer, by the same scalar
+// loop; then 16 pixels a step, a mask of the pixels that are drawn (inside the span,
+// texel not the key, depth test passed) is formed in vector registers and the pixels and
+// z cells are stored under it. Masked loads and stores never touch the lanes past the
+// span, so spans need no room beyond their end and the merge has no branch per pixel.
 //
 // Rows: most affine and span-end perspective forms work out the spans of 16 rows at a
 // time (PaintRows), lane by lane in vector registers: the rows' edge values, the span
