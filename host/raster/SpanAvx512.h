@@ -504,7 +504,7 @@ struct Avx512Spans {
                                  uint32_t* zc, int32_t n, int32_t /*room*/, Carried v,
                                  const Carried& s) {
         if constexpr ((!Form::kTextured && !Form::kGouraud && !Form::kUsed) || kShadedOnly<Form>) {
-            detail::PaintRun<Form>(c, k, px, zc, n, v, s);
+            detail::PaintRun<Form, true>(c, k, px, zc, n, v, s);
         } else if constexpr (!Form::kKeyed && !Form::kUsed) {
             PackedUV p{};
             if (Form::kTextured && !Pack(c, v.u, v.v, s.u, s.v, n, p))

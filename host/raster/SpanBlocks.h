@@ -201,7 +201,7 @@ template <class Form>
 #else
     (void)room;
 #endif
-    PaintRun<Form>(c, k, px + done, Form::kUsed ? zc + done : zc, n - done, v, s);
+    PaintRun<Form, true>(c, k, px + done, Form::kUsed ? zc + done : zc, n - done, v, s);
 }
 
 } // namespace tavraster::detail

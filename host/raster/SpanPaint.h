@@ -60,10 +60,34 @@ template <class Form> inline const uint8_t* LightOf(const FillContext& c, const 
 // Keyed and depth-tested pixels are written without a branch (the old pixel and cell
 // where the test fails): keys are scattered over the texture and overlapping triangles
 // pass and fail the depth test in no order a branch could predict.
-template <class Form>
+//
+// With kOddFirst, Gouraud solid spans without a z-buffer take one branch for their n % 4
+// pixels before the groups of four, rather than the branches on n % 4 of the loop the
+// compiler unrolls, which are mostly mispredicted (n % 4 varies from row to row): pixels
+// 0, (n % 4) / 2 and n % 4 - 1, each painted from its own values, are all of them (one
+// painted twice, to the same value, where there are fewer than three), and the rest is a
+// multiple of four. That measured an eighth faster for them; textured spans, whose pixels
+// cost more, measured no faster and keep the plain loop.
+template <class Form, bool kOddFirst = false>
 inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px, uint32_t* zc,
                      int32_t n, Carried v, const Carried& s) {
-    if constexpr (!Form::kGouraud && !Form::kTextured && !Form::kUsed) {
+    if constexpr (kOddFirst && Form::kGouraud && !Form::kTextured && !Form::kUsed) {
+        if (n <= 0) return;
+        const int32_t odd = n & 3;
+        if (odd != 0) {
+            auto one = [&](int32_t i) {
+                Carried at = v;
+                Advance<Form>(at, s, uint32_t(i));
+                PaintRun<Form>(c, k, px + i, zc, 1, at, s);
+            };
+            one(0);
+            one(odd >> 1);
+            one(odd - 1);
+            if (odd == n) return;
+            Advance<Form>(v, s, uint32_t(odd));
+        }
+        PaintRun<Form>(c, k, px + odd, zc, n - odd, v, s);
+    } else if constexpr (!Form::kGouraud && !Form::kTextured && !Form::kUsed) {
         std::memset(px, k.color, size_t(n));
     } else {
         const uint8_t* const texels = c.texels;
