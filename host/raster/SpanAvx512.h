@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "FillContext.h"
 #include "FillerForms.h"
@@ -403,8 +402,8 @@ struct Avx512Spans {
         //     values do not: past the span their levels leave the light row.
         //   - Otherwise the n % 4 pixels before the groups take one branch: pixels 0,
         //     (n % 4) / 2 and n % 4 - 1, each worked out from the first pixel's values, are
-        //     all of them (one painted twice with the same value where there are fewer
-        //     than three).
+        //     all of them (where there are fewer than three, some are painted again with
+        //     the same value).
         auto four = [&](int32_t i) TAV_AVX512_INLINE {
             pixel(i);
             pixel(i + 1);

@@ -64,9 +64,9 @@ template <class Form> inline const uint8_t* LightOf(const FillContext& c, const 
 // With kOddFirst, Gouraud solid spans without a z-buffer take one branch for their n % 4
 // pixels before the groups of four, rather than the branches on n % 4 of the loop the
 // compiler unrolls, which are mostly mispredicted (n % 4 varies from row to row): pixels
-// 0, (n % 4) / 2 and n % 4 - 1, each painted from its own values, are all of them (one
-// painted twice, to the same value, where there are fewer than three), and the rest is a
-// multiple of four. That measured an eighth faster for them; textured spans, whose pixels
+// 0, (n % 4) / 2 and n % 4 - 1, each painted from its own values, are all of them (where
+// there are fewer than three, some are painted again with the same value), and the rest
+// is a multiple of four. That measured an eighth faster for them; textured spans, whose pixels
 // cost more, measured no faster and keep the plain loop.
 template <class Form, bool kOddFirst = false>
 inline void PaintRun(const FillContext& c, const TriangleColors& k, uint8_t* px, uint32_t* zc,
